@@ -1,0 +1,42 @@
+// The data file's header and field descriptors, as the program holds them.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+
+constexpr int kMaxFields = 256;
+constexpr int kFieldNameBytes = 11;
+
+struct DbfHeader {
+    unsigned char version = 0;  // 0x03 plain data file, 0x83 one with memo fields
+    unsigned char update_year = 0;
+    unsigned char update_month = 0;
+    unsigned char update_day = 0;
+    std::uint32_t record_count = 0;
+    std::uint16_t header_length = 0;
+    std::uint16_t record_length = 0;
+    unsigned char reserved[20] = {};
+};
+
+struct FieldDescriptor {
+    char name[kFieldNameBytes] = {};  // blanks made NUL; may hold no NUL at all
+    char type = 0;
+    unsigned char data_address[4] = {};
+    unsigned char length = 0;
+    unsigned char decimals = 0;
+    unsigned char reserved[14] = {};
+};
+
+struct FieldTable {
+    int count = 0;
+    FieldDescriptor fields[kMaxFields];
+};
+
+// The name up to its first NUL, never past its 11 bytes.
+std::string_view field_name(const FieldDescriptor& field);
+
+// Reads the header and the descriptors that header_length calls for. Returns the
+// number of descriptors, or -1 for a file that is not ours: a first byte other than
+// 3 or 131, more than 256 descriptors called for, or a file that ends first.
+int read_dbf_header(std::FILE* file, DbfHeader& header, FieldTable& table);

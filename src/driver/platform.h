@@ -1,0 +1,24 @@
+// What the program needs of the machine it runs on: the start-up prompt, the full
+// screen, and standard output and error. The terminal gives the real one; tests a script.
+#pragma once
+
+#include "ui/screen.h"
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+    // 7 for a monochrome display, 3 otherwise; asked before anything is shown.
+    virtual int video_mode() = 0;
+    // The line backend for the name prompt (on the shell's own screen), or nullptr
+    // when there is no terminal to ask on. end_prompt leaves the line as typed.
+    virtual Backend* begin_prompt() = 0;
+    virtual void end_prompt() = 0;
+    // The full-screen backend, or nullptr (with the reason on standard error).
+    virtual Backend* begin_screen() = 0;
+    virtual void end_screen() = 0;
+    virtual void print(const char* text) = 0;        // standard output
+    virtual void print_error(const char* text) = 0;  // standard error
+};
+
+// The interactive program from its arguments to its exit status.
+int scriblet_main(int argc, char** argv, Platform& platform);

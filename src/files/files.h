@@ -1,0 +1,59 @@
+// Files named as on the PC, found on a case-sensitive file system; checked writes.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+// Code page 437 <-> UTF-8 for names and for the terminal. A character outside code
+// page 437 makes utf8_to_cp437 fail (false).
+bool utf8_to_cp437(const char* utf8, std::string& cp437);
+std::string cp437_to_utf8(const std::string& cp437);
+
+// The path on this file system for a name held by the program (code page 437, `\` or
+// `/` between directories): each existing part matched ignoring case (exact first,
+// else the first in byte order); parts that do not exist are kept as held.
+std::string resolve_name(const char* pc_name);
+
+// Opens an existing regular data file for reading and writing (as the PC did: a
+// read-only file is refused). nullptr on any failure, without blocking on a FIFO.
+std::FILE* open_data_file(const char* pc_name);
+
+// Opens the format file for reading if it is a regular file; nullptr otherwise.
+std::FILE* open_format_file(const char* pc_name);
+
+// True when an existing output file can be opened for writing (the overwrite question).
+bool output_file_exists(const char* pc_name);
+
+// True when both names are one existing file (device and inode).
+bool same_file(const char* pc_name_a, const char* pc_name_b);
+bool same_file_as_stream(const char* pc_name, std::FILE* stream);
+
+// The procedure file being written: a temporary file beside the target, renamed over
+// it by commit() once complete and flushed to disk. Destroying it uncommitted removes
+// the temporary file. A signal handler removes it too (remove_pending_output).
+class OutputFile {
+public:
+    OutputFile() = default;
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+    ~OutputFile();
+
+    // false when the file cannot be created (or exists and may not be written).
+    bool create(const char* pc_name);
+    // false at the first failed write; later writes do nothing.
+    bool write(const char* data, std::size_t size);
+    // fsync, close, rename over the target; false (and nothing left) on failure.
+    bool commit();
+    void abandon();
+
+private:
+    int fd_ = -1;
+    bool failed_ = false;
+    std::string temp_path_;
+    std::string target_path_;
+    unsigned target_mode_ = 0666;
+};
+
+// For signal handlers: unlink the temporary file of an OutputFile being written.
+void remove_pending_output();

@@ -1,0 +1,42 @@
+// The procedure file: its layout, the ten procedures, and the interactive run.
+#pragma once
+
+#include <cstdio>
+
+#include "generator/writer.h"
+#include "run_state.h"
+
+// Told once per file, when the format file cannot be opened for EDITDATA.
+class GenerationReport {
+public:
+    virtual ~GenerationReport() = default;
+    virtual void format_file_missing(const char* message) = 0;  // "FORMAT FILE %s NOT FOUND"
+};
+
+// Banner to closing banner, in one pass. Opens the format file (settings'
+// format_file_name) anew for each of the four procedures that read it.
+void write_procedure_file(const RunState& run, ProcedureWriter& out, GenerationReport& report);
+
+// The pieces, in file order.
+void write_banner(const RunState& run, ProcedureWriter& out);
+void write_error_list(const RunState& run, ProcedureWriter& out);  // nothing when no name is too long
+void write_addrec(const RunState& run, ProcedureWriter& out);
+void write_edit(const RunState& run, ProcedureWriter& out);
+void write_public(const RunState& run, ProcedureWriter& out);
+void write_blank(const RunState& run, ProcedureWriter& out);
+void write_rec2buf(const RunState& run, ProcedureWriter& out);
+void write_buf2rec(const RunState& run, ProcedureWriter& out);
+// format: the open format file, read from its start to its end; nullptr when missing.
+void write_editdata(const RunState& run, ProcedureWriter& out, std::FILE* format);
+void write_dispscrn(const RunState& run, ProcedureWriter& out, std::FILE* format);
+void write_blnkdisp(const RunState& run, ProcedureWriter& out, std::FILE* format);
+void write_dispdat(const RunState& run, ProcedureWriter& out, std::FILE* format);
+void write_closing_banner(ProcedureWriter& out);
+
+// A prefixed field name longer than this is listed in the error list.
+constexpr int kNameLengthLimit = 11;
+bool name_too_long(const RunState& run, int field_index);
+
+// "Create Procedure File": the message window, the overwrite question, the checked
+// write by temporary file and rename, and the messages of every ending.
+void generate_procedure_file(const RunState& run);

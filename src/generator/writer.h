@@ -1,0 +1,38 @@
+// The one buffered writer of the procedure file: each line feed becomes CR LF, and the
+// first failed write is remembered.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+class OutputSink {
+public:
+    virtual ~OutputSink() = default;
+    // false when the bytes could not all be written.
+    virtual bool write(const char* data, std::size_t size) = 0;
+};
+
+class ProcedureWriter {
+public:
+    explicit ProcedureWriter(OutputSink& sink) : sink_(sink) {}
+    ProcedureWriter(const ProcedureWriter&) = delete;
+    ProcedureWriter& operator=(const ProcedureWriter&) = delete;
+
+    // Writes text as it stands, each "\n" as "\r\n". Nothing after a failure.
+    void write_output(std::string_view text);
+    // Hands everything buffered to the sink; false when any write has failed.
+    bool flush();
+    bool failed() const { return failed_; }
+
+private:
+    void put(char c) {
+        if (used_ == sizeof buffer_) drain();
+        buffer_[used_++] = c;
+    }
+    void drain();
+
+    OutputSink& sink_;
+    bool failed_ = false;
+    std::size_t used_ = 0;
+    char buffer_[1 << 16];
+};

@@ -1,0 +1,7 @@
+// The one run of this process.
+#include "run_state.h"
+
+RunState& run_state() {
+    static RunState run;
+    return run;
+}

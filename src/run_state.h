@@ -1,0 +1,52 @@
+// The run's records: everything the run knows, filled at start-up by the driver.
+#pragma once
+
+#include <cstdio>
+
+#include "dbf/dbf.h"
+#include "ui/screen.h"
+
+constexpr int kNameCapacity = 4096 + 4;  // any path the file system allows, plus ".DBF"
+constexpr int kInteractiveNameMax = 63;  // as typed or given to the interactive program
+constexpr int kPrefixMax = 4;
+constexpr int kEditedFileNameMax = 25;
+constexpr int kDefaultDateMax = 25;
+
+struct Settings {
+    char variable_prefix[kPrefixMax + 1] = "M";  // in front of each field name
+    char procedure_prefix[kPrefixMax + 1] = "";  // in front of each procedure name
+    char output_file_name[kNameCapacity] = "";   // derived at start-up
+    char format_file_name[kNameCapacity] = "";   // derived at start-up
+    char default_date[kDefaultDateMax + 1] = "DATE()";  // stored in date variables
+    char numeric_default[26] = "0";
+    char logical_default[8] = ".T.";
+    int max_line_length = 80;  // packing limit of PUBLIC and BUF2REC lines
+};
+
+struct ColourScheme {
+    Attribute screen_attr;
+    Attribute title_attr;
+    Attribute main_attr;
+    Attribute main_highlight_attr;
+    Attribute options_attr;
+    Attribute options_highlight_attr;
+    Attribute dialog_attr;
+};
+
+constexpr ColourScheme kColourScheme{0x37, 0x3F, 0x17, 0x1F, 0x47, 0x4F, 0x17};
+constexpr ColourScheme kMonochromeScheme{0x70, 0x78, 0x07, 0x0F, 0x07, 0x0F, 0x70};
+
+struct RunState {
+    char data_file_name[kNameCapacity] = "";  // upper-cased, ".DBF" appended
+    std::FILE* data_file = nullptr;           // open from start-up to the end
+    char alias_prefix[kNameCapacity] = "";    // CUSTOMER-> for CUSTOMER.DBF
+    DbfHeader header;
+    FieldTable field_table;
+    Settings settings;
+    ColourScheme colours = kColourScheme;
+    int structure_row = 2;      // origin of the structure display
+    int structure_column = 32;
+};
+
+// The one run of this process.
+RunState& run_state();

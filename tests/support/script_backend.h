@@ -1,0 +1,30 @@
+// The scripted backend: keys from a list, the grid read back. Running out of keys
+// throws ScriptExhausted, so no modal loop can hang a test or a fuzz run.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "ui/screen.h"
+
+struct ScriptExhausted {};
+
+// Fresh grid, attribute, window table and an empty key list; the script backend
+// installed, colour video mode.
+void ui_reset();
+
+void script_keys(std::initializer_list<KeyCode> keys);
+void script_text(std::string_view text);  // each byte as one key
+int keys_left();
+int bell_count();
+int present_count();
+void set_script_video_mode(int mode);
+
+// Row text as code page 437 bytes (80 of them), and one cell's attribute.
+std::string row_text(int row);
+Attribute attr_at(int row, int col);
+
+// The whole grid: 25 lines of characters (UTF-8), a blank line, 25 lines of
+// attributes (two hex digits a cell), and the cursor's row, column and shape.
+std::string screen_dump();

@@ -1,0 +1,36 @@
+# One GoogleTest executable per layer (tests/<layer>/*_test.cpp), over the scripted
+# backend; shell tests in tests/terminal drive the real binaries under tmux.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+file(GLOB support_sources CONFIGURE_DEPENDS tests/support/*.cpp)
+add_library(scriblet_test_support STATIC ${support_sources})
+target_include_directories(scriblet_test_support PUBLIC tests/support)
+target_link_libraries(scriblet_test_support PUBLIC scriblet_core GTest::gtest)
+target_compile_definitions(scriblet_test_support PUBLIC
+  SCRIBLET_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+  SCRIBLET_SHARED_DIR="${CMAKE_SOURCE_DIR}/../shared"
+  SCRIBLET_GOLDEN_DIR="${CMAKE_SOURCE_DIR}/tests/golden"
+  SCRIBLET_BIN="$<TARGET_FILE:scriblet>"
+  SCRIBLET_GEN_BIN="$<TARGET_FILE:scriblet-gen>")
+
+foreach(layer ui dbf files generator driver gen)
+  file(GLOB layer_tests CONFIGURE_DEPENDS tests/${layer}/*_test.cpp)
+  if(layer_tests)
+    add_executable(${layer}_tests ${layer_tests})
+    target_link_libraries(${layer}_tests PRIVATE scriblet_test_support GTest::gtest_main)
+    add_dependencies(${layer}_tests scriblet scriblet-gen)
+    gtest_discover_tests(${layer}_tests DISCOVERY_TIMEOUT 30
+      PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8")
+  endif()
+endforeach()
+
+file(GLOB terminal_tests CONFIGURE_DEPENDS tests/terminal/*_test.sh)
+foreach(script ${terminal_tests})
+  get_filename_component(name ${script} NAME_WE)
+  add_test(NAME terminal.${name} COMMAND bash ${script})
+  set_tests_properties(terminal.${name} PROPERTIES
+    SKIP_RETURN_CODE 77
+    TIMEOUT 120
+    ENVIRONMENT "SCRIBLET=$<TARGET_FILE:scriblet>;SCRIBLET_GEN=$<TARGET_FILE:scriblet-gen>;SOURCE_DIR=${CMAKE_SOURCE_DIR};SHARED_DIR=${CMAKE_SOURCE_DIR}/../shared")
+endforeach()
