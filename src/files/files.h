@@ -5,11 +5,6 @@
 #include <cstdio>
 #include <string>
 
-// Code page 437 <-> UTF-8 for names and for the terminal. A character outside code
-// page 437 makes utf8_to_cp437 fail (false).
-bool utf8_to_cp437(const char* utf8, std::string& cp437);
-std::string cp437_to_utf8(const std::string& cp437);
-
 // The path on this file system for a name held by the program (code page 437, `\` or
 // `/` between directories): each existing part matched ignoring case (exact first,
 // else the first in byte order); parts that do not exist are kept as held.

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <deque>
 
-#include "files/files.h"
+#include "cp437.h"
 #include "ui/console.h"
 #include "ui/window.h"
 
