@@ -1,0 +1,29 @@
+// Small data files for tests: a header, descriptors and a few bytes of records.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct FieldSpec {
+    std::string name;  // up to 11 bytes; shorter names are filled with NUL
+    char type = 'C';
+    unsigned length = 10;
+    unsigned decimals = 0;
+};
+
+struct DbfSpec {
+    unsigned char version = 0x03;
+    unsigned char year = 91, month = 7, day = 3;
+    unsigned record_count = 0;
+    std::vector<FieldSpec> fields;
+    int header_length = -1;    // -1: 32 + 32 x fields + 1, as writers store it
+    std::string after_header = std::string(32, ' ');  // record bytes after the terminator
+};
+
+// The file's bytes: header, descriptors, the 0x0D terminator, then after_header.
+std::string dbf_bytes(const DbfSpec& spec);
+
+// A fresh temporary directory for one test, removed with everything in it at exit.
+std::string temp_dir();
+// Writes bytes to dir/name and returns the path.
+std::string write_temp_file(const std::string& dir, const std::string& name, const std::string& bytes);
