@@ -9,6 +9,7 @@ target_include_directories(scriblet_test_support PUBLIC tests/support)
 target_link_libraries(scriblet_test_support PUBLIC scriblet_core GTest::gtest)
 target_compile_definitions(scriblet_test_support PUBLIC
   SCRIBLET_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+  SCRIBLET_BUILD_DIR="${CMAKE_BINARY_DIR}"
   SCRIBLET_SHARED_DIR="${CMAKE_SOURCE_DIR}/../shared"
   SCRIBLET_GOLDEN_DIR="${CMAKE_SOURCE_DIR}/tests/golden"
   SCRIBLET_BIN="$<TARGET_FILE:scriblet>"
