@@ -1,0 +1,107 @@
+// The header reader: the 32-byte file header and the field descriptors after it.
+#include "dbf/dbf.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int kHeaderBytes = 32;
+constexpr int kDescriptorBytes = 32;
+
+// Offsets in the file header.
+constexpr int kVersionAt = 0;
+constexpr int kYearAt = 1;
+constexpr int kMonthAt = 2;
+constexpr int kDayAt = 3;
+constexpr int kRecordCountAt = 4;
+constexpr int kHeaderLengthAt = 8;
+constexpr int kRecordLengthAt = 10;
+constexpr int kHeaderReservedAt = 12;
+
+// Offsets in a field descriptor.
+constexpr int kNameAt = 0;
+constexpr int kTypeAt = 11;
+constexpr int kDataAddressAt = 12;
+constexpr int kLengthAt = 16;
+constexpr int kDecimalsAt = 17;
+constexpr int kFieldReservedAt = 18;
+
+// 0x03 is a plain data file, 0x83 one with memo fields; nothing else is ours.
+constexpr unsigned char kPlainFile = 0x03;
+constexpr unsigned char kMemoFile = 0x83;
+
+unsigned u16_at(const unsigned char* p) { return p[0] | (p[1] << 8); }
+
+std::uint32_t u32_at(const unsigned char* p) {
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+void decode_header(const unsigned char* head, DbfHeader& header) {
+    header.version = head[kVersionAt];
+    header.update_year = head[kYearAt];
+    header.update_month = head[kMonthAt];
+    header.update_day = head[kDayAt];
+    header.record_count = u32_at(head + kRecordCountAt);
+    header.header_length = static_cast<std::uint16_t>(u16_at(head + kHeaderLengthAt));
+    header.record_length = static_cast<std::uint16_t>(u16_at(head + kRecordLengthAt));
+    std::memcpy(header.reserved, head + kHeaderReservedAt, sizeof header.reserved);
+}
+
+void decode_descriptor(const unsigned char* block, FieldDescriptor& field) {
+    std::memcpy(field.name, block + kNameAt, kFieldNameBytes);
+    // Other writers fill names with blanks; a blank ends the name wherever it stands.
+    for (char& c : field.name)
+        if (c == ' ') c = '\0';
+    field.type = static_cast<char>(block[kTypeAt]);
+    std::memcpy(field.data_address, block + kDataAddressAt, sizeof field.data_address);
+    field.length = block[kLengthAt];
+    field.decimals = block[kDecimalsAt];
+    std::memcpy(field.reserved, block + kFieldReservedAt, sizeof field.reserved);
+}
+
+// How many descriptors the loop below reads from a file that is long enough: the
+// smallest n with 32 + 32n + 2 not less than header_length.
+unsigned descriptors_called_for(unsigned header_length) {
+    constexpr unsigned kNoDescriptors = kHeaderBytes + 2;
+    if (header_length <= kNoDescriptors) return 0;
+    return (header_length - kNoDescriptors + kDescriptorBytes - 1) / kDescriptorBytes;
+}
+
+}  // namespace
+
+std::string_view field_name(const FieldDescriptor& field) {
+    const void* nul = std::memchr(field.name, '\0', kFieldNameBytes);
+    std::size_t length = nul ? static_cast<const char*>(nul) - field.name : kFieldNameBytes;
+    return std::string_view(field.name, length);
+}
+
+int read_dbf_header(std::FILE* file, DbfHeader& header, FieldTable& table) {
+    if (!file || std::fseek(file, 0, SEEK_SET) != 0) return -1;
+
+    unsigned char head[kHeaderBytes] = {};
+    std::size_t got = std::fread(head, 1, sizeof head, file);
+    decode_header(head, header);
+    if (got != sizeof head) return -1;
+    if (header.version != kPlainFile && header.version != kMemoFile) return -1;
+
+    // Refused before any read, so the table is never written beyond its slots.
+    if (descriptors_called_for(header.header_length) > kMaxFields) return -1;
+
+    // Filled aside and stored only when complete: a refused file leaves the table as
+    // it was, and a file cut short never yields part of its fields.
+    FieldDescriptor read[kMaxFields];
+    unsigned long total = got;
+    int index = 0;
+    while (total + 2 < header.header_length) {
+        unsigned char block[kDescriptorBytes];
+        std::size_t delivered = std::fread(block, 1, sizeof block, file);
+        if (delivered != sizeof block) return -1;
+        total += delivered;
+        decode_descriptor(block, read[index]);
+        ++index;
+    }
+    for (int i = 0; i < index; ++i) table.fields[i] = read[i];
+    table.count = index;
+    return index;
+}

@@ -1,0 +1,150 @@
+// The structure display and the lines it is made of.
+#include "dbf/structure.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "ui/console.h"
+#include "ui/screen.h"
+#include "ui/window.h"
+
+namespace {
+
+// The prompt between pages stands at a fixed place on the screen, below the last
+// field row of a page; the cleared area runs from the first field row down to it.
+constexpr int kPromptRow = 20;
+constexpr int kPromptColumn = 32;
+constexpr int kFirstFieldRow = 4;     // rows below the origin: name, count, date, heading
+constexpr int kClearedRows = 15;      // field rows 4-18 and the prompt's row
+constexpr int kClearedColumns = 44;
+constexpr Attribute kPlain = 7;
+constexpr const char* kPrompt = "Press any key to continue";
+
+struct TypeLabel {
+    char type;
+    const char* label;
+};
+
+constexpr TypeLabel kTypeLabels[] = {
+    {'C', "Character   "}, {'N', "Numeric     "}, {'L', "Logical     "},
+    {'D', "Date        "}, {'M', "Memo        "},
+};
+
+// Codes that teletype output acts on instead of showing them.
+bool is_teletype_control(unsigned char c) { return c == 7 || c == 8 || c == 10 || c == 13; }
+
+// Console text output of text that may come from the data file or its name: a
+// control code there is shown as its glyph, so no name can ring the bell, move the
+// cursor or scroll the screen.
+void write_held(const std::string& text) {
+    std::string run;
+    for (char c : text) {
+        if (!is_teletype_control(static_cast<unsigned char>(c))) {
+            run += c;
+            continue;
+        }
+        if (!run.empty()) console_write(run.c_str());
+        run.clear();
+        int row = screen_cursor_row(), col = screen_cursor_col();
+        Cell cell = screen_cell(row, col);
+        cell.character = static_cast<unsigned char>(c);
+        set_screen_cell(row, col, cell);
+        set_cursor(row, col + 1);
+    }
+    if (!run.empty()) console_write(run.c_str());
+}
+
+std::string_view last_characters(std::string_view text, std::size_t count) {
+    return text.size() > count ? text.substr(text.size() - count) : text;
+}
+
+}  // namespace
+
+const char* structure_type_label(char type) {
+    for (const TypeLabel& entry : kTypeLabels)
+        if (entry.type == type) return entry.label;
+    return "";
+}
+
+std::string structure_name_line(std::string_view data_file_name) {
+    return "Structure for database: " + std::string(data_file_name);
+}
+
+std::string structure_count_line(std::uint32_t record_count) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%lu", static_cast<unsigned long>(record_count));
+    return std::string("Number of data records: ") + digits;
+}
+
+std::string structure_date_line(const DbfHeader& header) {
+    char line[48];
+    std::snprintf(line, sizeof line, "Date of last update   : %2u/%u/%u",
+                  static_cast<unsigned>(header.update_month),
+                  static_cast<unsigned>(header.update_day),
+                  static_cast<unsigned>(header.update_year));
+    return line;
+}
+
+std::string structure_heading_line() { return "Field  Field Name  Type       Width    Dec"; }
+
+std::string structure_field_row(int number, const FieldDescriptor& field) {
+    char cell[16];
+    std::snprintf(cell, sizeof cell, "%3d    ", number);
+    std::string row = cell;
+    std::string name(field_name(field));
+    name.resize(name.size() < 12 ? 12 : name.size(), ' ');
+    row += name;
+    row += structure_type_label(field.type);
+    std::snprintf(cell, sizeof cell, "%3u        ", static_cast<unsigned>(field.length));
+    row += cell;
+    if (field.type == 'N') row += std::to_string(static_cast<unsigned>(field.decimals));
+    return row;
+}
+
+std::string structure_listing(std::string_view data_file_name, const DbfHeader& header,
+                              const FieldTable& table) {
+    std::string listing = structure_name_line(data_file_name) + "\n";
+    listing += structure_count_line(header.record_count) + "\n";
+    listing += structure_date_line(header) + "\n";
+    listing += structure_heading_line() + "\n";
+    for (int i = 0; i < table.count; ++i)
+        listing += structure_field_row(i + 1, table.fields[i]) + "\n";
+    return listing;
+}
+
+void display_structure(const RunState& run) {
+    const int origin_row = run.structure_row, origin_col = run.structure_column;
+    const DbfHeader& header = run.header;
+    const FieldTable& table = run.field_table;
+
+    set_cursor(origin_row, origin_col);
+    write_held(structure_name_line(last_characters(run.data_file_name, kStructureNameShown)));
+    set_cursor(origin_row + 1, origin_col);
+    write_held(structure_count_line(header.record_count));
+    console_write("\n");
+    set_cursor(origin_row + 2, origin_col);
+    write_held(structure_date_line(header));
+    console_write("\n");
+    set_cursor(origin_row + 3, origin_col);
+    write_held(structure_heading_line());
+    console_write("\n");
+
+    int page_row = 0;
+    for (int i = 0; i < table.count; ++i) {
+        set_cursor(origin_row + kFirstFieldRow + page_row, origin_col);
+        ++page_row;
+        write_held(structure_field_row(i + 1, table.fields[i]));
+        if (page_row == kStructurePageRows) {
+            set_cursor(kPromptRow, kPromptColumn);
+            Attribute previous = set_attribute(kPlain);
+            put_string(kPrompt);
+            set_attribute(previous);
+            read_key();
+            clear_region(origin_row + kFirstFieldRow, origin_col,
+                         origin_row + kFirstFieldRow + kClearedRows - 1,
+                         origin_col + kClearedColumns - 1, kPlain);
+            page_row = 0;
+        }
+    }
+    read_key();
+}
