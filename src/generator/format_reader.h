@@ -20,11 +20,12 @@ public:
 
 private:
     bool fill();
+    void translate(std::size_t from);
 
     std::FILE* file_;
-    bool at_end_ = false;
-    std::size_t start_ = 0;
-    std::size_t stop_ = 0;
+    bool file_done_ = false;  // end of file, Ctrl-Z or a read error seen
+    std::size_t start_ = 0;   // first character not yet handed out
+    std::size_t stop_ = 0;    // end of the translated characters
+    std::size_t raw_end_ = 0; // end of the bytes read; a CR held back waits here
     char buffer_[1 << 16];
-    char piece_[kFormatReadMax];
 };
