@@ -1,0 +1,67 @@
+// Start-up rules shared with the batch program: name normalisation, derived names,
+// the colour scheme.
+#include "driver/startup.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr char kDataExtension[] = ".DBF";
+constexpr int kExtensionLength = 4;  // ".DBF", ".PRG", ".FMT"
+
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The data file name without its last four characters, followed by ending, into
+// out (capacity bytes). Separators become '\' when backslashes is set.
+void replace_extension(const char* name, const char* ending, char* out, int capacity,
+                       bool backslashes) {
+    int stem = static_cast<int>(std::strlen(name)) - kExtensionLength;
+    if (stem < 0) stem = 0;
+    int ending_length = static_cast<int>(std::strlen(ending));
+    if (stem > capacity - 1 - ending_length) stem = capacity - 1 - ending_length;
+    for (int i = 0; i < stem; ++i)
+        out[i] = backslashes && is_separator(name[i]) ? '\\' : name[i];
+    std::memcpy(out + stem, ending, static_cast<std::size_t>(ending_length) + 1);
+}
+
+}  // namespace
+
+void normalise_data_file_name(char* name) {
+    std::size_t length = std::strlen(name);
+    for (std::size_t i = 0; i < length; ++i)
+        if (name[i] >= 'a' && name[i] <= 'z') name[i] = static_cast<char>(name[i] - 'a' + 'A');
+    if (length < kExtensionLength ||
+        std::strcmp(name + length - kExtensionLength, kDataExtension) != 0)
+        std::memcpy(name + length, kDataExtension, sizeof kDataExtension);
+}
+
+void derive_names(RunState& run) {
+    Settings& settings = run.settings;
+    replace_extension(run.data_file_name, ".PRG", settings.output_file_name,
+                      kNameCapacity, true);
+    replace_extension(run.data_file_name, ".FMT", settings.format_file_name,
+                      kNameCapacity, true);
+
+    // The format file names fields by the table's own name, never by its path.
+    const char* own_name = run.data_file_name;
+    for (const char* p = run.data_file_name; *p != '\0'; ++p)
+        if (is_separator(*p)) own_name = p + 1;
+    if (is_ascii_letter(own_name[0]) && own_name[1] == ':') own_name += 2;
+    replace_extension(own_name, "->", run.alias_prefix, kNameCapacity, false);
+}
+
+bool has_mono_switch(int argc, char** argv) {
+    for (int i = 0; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (arg != nullptr && arg[0] == '-' && (arg[1] == 'M' || arg[1] == 'm') &&
+            arg[2] == '\0')
+            return true;
+    }
+    return false;
+}
+
+const ColourScheme& choose_colours(int video_mode, bool mono_switch) {
+    return video_mode == 7 || mono_switch ? kMonochromeScheme : kColourScheme;
+}
