@@ -1,0 +1,218 @@
+// The procedure file's frame: banner, error list, ADDREC, EDIT, closing banner, and the
+// order in which every procedure is written.
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include "files/files.h"
+#include "generator/generator.h"
+
+namespace {
+
+constexpr std::string_view kSeparator = "************************************************\n";
+
+// A fixed template with "%s" standing for the procedure prefix. The prefix is copied in,
+// so whatever it holds comes out as it stands.
+void write_filled(ProcedureWriter& out, std::string_view text, std::string_view prefix) {
+    for (std::size_t mark = text.find("%s"); mark != std::string_view::npos;
+         mark = text.find("%s")) {
+        out.write_output(text.substr(0, mark));
+        out.write_output(prefix);
+        text.remove_prefix(mark + 2);
+    }
+    out.write_output(text);
+}
+
+void write_lines(ProcedureWriter& out, const std::string_view* lines, std::size_t count,
+                 std::string_view prefix) {
+    for (std::size_t i = 0; i < count; ++i) {
+        write_filled(out, lines[i], prefix);
+        out.write_output("\n");
+    }
+}
+
+constexpr std::string_view kBanner =
+    "********************************************************************\n"
+    "****                                                            ****\n"
+    "***   PROCEDURE FILE CREATED WITH SCRIBLET                       ***\n"
+    "****                                                            ****\n"
+    "********************************************************************\n"
+    "\n";
+
+constexpr std::string_view kAddrec[] = {
+    "PROCEDURE %sADDREC",
+    "**",
+    "** AD NEW RECORD",
+    "**",
+    "STORE 'N' TO CORRECT",
+    "** DO %sPUBLIC   **THIS LINE IS NECCASARY IF NOT ALREADY IN CALLER'S FILE",
+    "DO %sDISPSCRN",
+    "DO %sBLANK",
+    "DO WHILE .NOT. CORRECT$'YA'",
+    "  DO %sEDITDATA",
+    "  @ 24,2 SAY SPACE(77)",
+    "  @ 24,2 SAY 'Is all data correct? (Y/N/A) ' GET CORRECT picture '!'",
+    "  READ",
+    "  @ 24,2 SAY SPACE(77)",
+    "ENDDO",
+    "IF CORRECT='Y'",
+    "  APPEND BLANK",
+    "  DO %sBUF2REC",
+    "ENDIF",
+    "RETURN",
+};
+
+// The browse loop; its "say" in lower case and the unused option P are part of it.
+constexpr std::string_view kEdit[] = {
+    "PROCEDURE %sEDIT",
+    "**",
+    "**  EDIT DATA FIELD",
+    "**",
+    "**",
+    "STORE ' ' TO OPTION",
+    "STORE ' ' TO CORRECT",
+    "STORE RECNO() TO RECN",
+    "CLEAR",
+    "DO %sDISPSCRN",
+    "SET COLOR TO W+/N",
+    "DO %sDISPDAT",
+    "SET COLOR TO W/N",
+    "DO WHILE OPTION<>'M'",
+    "   IF RECNO()<>RECN",
+    "      SET COLOR TO W+/N",
+    "      DO %sDISPDAT",
+    "      SET COLOR TO W/N",
+    "      RECN=RECNO()",
+    "   ENDIF",
+    "   STORE ' ' TO OPTION",
+    "   DO WHILE .NOT. OPTION$'+-PEDM'",
+    "     STORE ' ' TO OPTION",
+    "     @ 24,1 say '[+]Next  [-]Prev   [E]dit  [D]elete  [M]ain Menu' GET OPTION PICT '!'",
+    "     READ",
+    "   ENDDO",
+    "   IF OPTION='+' .AND. .NOT. EOF()",
+    "      SKIP",
+    "      IF EOF().AND. .NOT. BOF()",
+    "         SKIP -1",
+    "      ENDIF",
+    "   ENDIF",
+    "   IF OPTION='-' .AND. .NOT. BOF()",
+    "      SKIP -1",
+    "   ENDIF",
+    "   IF OPTION='E'",
+    "      DO %sREC2BUF",
+    "      RECN=-1",
+    "      STORE 'N' TO CORRECT",
+    "      DO WHILE .NOT. CORRECT$'YA'",
+    "         DO %sEDITDATA",
+    "         @ 24,1 SAY SPACE(78)",
+    "         @ 24,1 SAY 'Is all data correct? (Yes/No/Abort) ' GET CORRECT PICT '!'",
+    "         READ",
+    "      ENDDO",
+    "      IF CORRECT='Y'",
+    "         DO %sBUF2REC",
+    "      ENDIF",
+    "   ENDIF",
+    "   IF OPTION='D'",
+    "      STORE 'N' TO CORRECT",
+    "      @ 24,1 SAY SPACE(78)",
+    "      @ 24,1 SAY 'Delete this record? (Yes/No) ' GET CORRECT PICT '!'",
+    "      READ",
+    "      IF CORRECT='Y'",
+    "         DELETE",
+    "         IF .NOT. EOF()",
+    "             SKIP",
+    "             IF EOF()",
+    "                SKIP -1",
+    "             ENDIF",
+    "         ELSE",
+    "             IF .NOT. BOF()",
+    "                SKIP -1",
+    "             ENDIF",
+    "         ENDIF",
+    "      ENDIF",
+    "   ENDIF",
+    "ENDDO",
+    "RETURN",
+};
+static_assert(std::size(kEdit) == 70);
+
+constexpr std::string_view kClosingBanner =
+    "*************************************\n"
+    "***     END OF PROCEDURE FILE     ***\n"
+    "*************************************\n";
+
+using FormatWriter = void (*)(const RunState&, ProcedureWriter&, std::FILE*);
+
+// Each format procedure reads the format file from its first line, so each gets it
+// opened anew. Only EDITDATA tells of a missing file; the others just stay empty.
+void write_from_format(const RunState& run, ProcedureWriter& out, GenerationReport* report,
+                       FormatWriter writer) {
+    const char* name = run.settings.format_file_name;
+    std::FILE* format = open_format_file(name);
+    if (format == nullptr && report != nullptr) {
+        std::string message = "FORMAT FILE ";
+        message += name;
+        message += " NOT FOUND";
+        report->format_file_missing(message.c_str());
+    }
+    writer(run, out, format);
+    if (format != nullptr) std::fclose(format);
+}
+
+}  // namespace
+
+bool name_too_long(const RunState& run, int field_index) {
+    std::size_t length = std::strlen(run.settings.variable_prefix) +
+                         field_name(run.field_table.fields[field_index]).size();
+    return length > static_cast<std::size_t>(kNameLengthLimit);
+}
+
+void write_banner(const RunState&, ProcedureWriter& out) { out.write_output(kBanner); }
+
+void write_error_list(const RunState& run, ProcedureWriter& out) {
+    bool listed = false;
+    for (int i = 0; i < run.field_table.count; ++i) {
+        if (!name_too_long(run, i)) continue;
+        if (!listed) out.write_output("\n**** ERROR LIST-  VARIABLES CREATED WITH NAMES TO LONG:\n");
+        listed = true;
+        out.write_output("** ");
+        out.write_output(run.settings.variable_prefix);
+        out.write_output(field_name(run.field_table.fields[i]));
+        out.write_output("\n");
+    }
+    if (listed) out.write_output("**** END OF ERROR LIST\n\n");
+}
+
+void write_addrec(const RunState& run, ProcedureWriter& out) {
+    write_lines(out, kAddrec, std::size(kAddrec), run.settings.procedure_prefix);
+    out.write_output(kSeparator);
+}
+
+void write_edit(const RunState& run, ProcedureWriter& out) {
+    write_lines(out, kEdit, std::size(kEdit), run.settings.procedure_prefix);
+    out.write_output(kSeparator);
+}
+
+void write_closing_banner(ProcedureWriter& out) { out.write_output(kClosingBanner); }
+
+// Stops at the first failed write: the file is lost by then, and reading the format
+// file again (or telling of it missing) would only delay saying so.
+void write_procedure_file(const RunState& run, ProcedureWriter& out, GenerationReport& report) {
+    using Section = void (*)(const RunState&, ProcedureWriter&);
+    constexpr Section kFromFields[] = {write_banner, write_error_list, write_addrec, write_edit,
+                                       write_public, write_blank,      write_rec2buf, write_buf2rec};
+    for (Section section : kFromFields) {
+        section(run, out);
+        if (out.failed()) return;
+    }
+    constexpr FormatWriter kFromFormat[] = {write_editdata, write_dispscrn, write_blnkdisp,
+                                            write_dispdat};
+    for (FormatWriter writer : kFromFormat) {
+        write_from_format(run, out, writer == write_editdata ? &report : nullptr, writer);
+        if (out.failed()) return;
+    }
+    write_closing_banner(out);
+}

@@ -1,0 +1,90 @@
+// "Create Procedure File": the message window, the overwrite question, and the checked
+// write that either puts a complete file in place or leaves the old one as it was.
+#include "files/files.h"
+#include "generator/generator.h"
+#include "ui/console.h"
+#include "ui/error_box.h"
+#include "ui/window.h"
+
+namespace {
+
+class FileSink final : public OutputSink {
+public:
+    explicit FileSink(OutputFile& file) : file_(file) {}
+    bool write(const char* data, std::size_t size) override { return file_.write(data, size); }
+
+private:
+    OutputFile& file_;
+};
+
+// The run tells the user of a missing format file in the error box, as it happens.
+class ErrorBoxReport final : public GenerationReport {
+public:
+    void format_file_missing(const char* message) override { show_error(message); }
+};
+
+void show_message(WindowHandle window, const char* text) {
+    scroll_window(window, 0);
+    window_print(window, text, 0, 0, kWindowAttribute);
+}
+
+// The message on screen, the key that dismisses it, and the window gone.
+void end_with_message(WindowHandle window, const char* text) {
+    show_message(window, text);
+    read_key();
+    close_window(window);
+}
+
+void end_with_error(WindowHandle window, const char* text) {
+    show_error(text);
+    close_window(window);
+}
+
+}  // namespace
+
+void generate_procedure_file(const RunState& run) {
+    const Settings& settings = run.settings;
+    const char* output_name = settings.output_file_name;
+    WindowHandle window = open_window(11, 10, 13, 55, 7, 1, 1);
+
+    bool exists = output_file_exists(output_name);
+    // The data file is never to be written, and the format file is read by this very run.
+    if (same_file_as_stream(output_name, run.data_file)) {
+        end_with_error(window, "Output file is the data file");
+        return;
+    }
+    if (same_file(output_name, settings.format_file_name)) {
+        end_with_error(window, "Output file is the format file");
+        return;
+    }
+    if (exists) {
+        window_print(window, "Output file already exists, delete it? ", 0, 0, kWindowAttribute);
+        // Only the character byte answers; an extended key has none and so says no.
+        int answer = read_key() & 0xFF;
+        if (answer != 'Y' && answer != 'y') {
+            end_with_message(window, "File not created");
+            return;
+        }
+    }
+
+    show_message(window, "Creating Procedure file...");
+    flush_screen();
+    OutputFile file;
+    if (!file.create(output_name)) {
+        end_with_error(window, "Unable to create output file");
+        return;
+    }
+    FileSink sink(file);
+    ProcedureWriter writer(sink);
+    ErrorBoxReport report;
+    write_procedure_file(run, writer, report);
+    if (!writer.flush() || !file.commit()) {
+        file.abandon();
+        end_with_error(window, "Unable to write output file");
+        return;
+    }
+    // Over the previous message: the blanks cover what is left of it.
+    window_print(window, "File creation completed      ", 0, 0, kWindowAttribute);
+    read_key();
+    close_window(window);
+}
