@@ -1,0 +1,185 @@
+// Names found ignoring case, and which files the program will open.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "files/files.h"
+#include "files_support.h"
+
+namespace {
+
+// A directory where case matters: three spellings of one name, a subdirectory, a
+// drive-like directory and a name with a letter outside ASCII.
+class Names : public ::testing::Test {
+protected:
+    void SetUp() override {
+        write_temp_file(work.path(), "customer.dbf", "dbf");
+        write_temp_file(work.path(), "DATA.TXT", "upper");
+        write_temp_file(work.path(), "Data.txt", "mixed");
+        write_temp_file(work.path(), "data.txt", "lower");
+        mkdir("Sub", 0777);
+        write_temp_file(work.path(), "Sub/inner.PRG", "inner");
+        mkdir("c:", 0777);
+        mkdir("c:/data", 0777);
+        write_temp_file(work.path(), "c:/data/cust.dbf", "cust");
+        write_temp_file(work.path(), "caf\xC3\xA9.dbf", "cafe");
+    }
+    WorkingDirectory work;
+};
+
+struct NameCase {
+    const char* held;  // code page 437
+    const char* path;  // UTF-8, relative to the working directory
+};
+
+TEST_F(Names, ResolvesEachPartIgnoringCase) {
+    const NameCase cases[] = {
+        {"CUSTOMER.DBF", "customer.dbf"},
+        {"customer.dbf", "customer.dbf"},
+        // An exact spelling wins over an earlier one in byte order.
+        {"data.txt", "data.txt"},
+        {"Data.txt", "Data.txt"},
+        // Otherwise the first in byte order: capitals sort before small letters.
+        {"DaTa.TxT", "DATA.TXT"},
+        {"SUB\\INNER.PRG", "Sub/inner.PRG"},
+        {"sub/inner.prg", "Sub/inner.PRG"},
+        {"SUB\\/INNER.PRG", "Sub/inner.PRG"},
+        {"SUB\\", "Sub/"},
+        {"C:\\DATA\\CUST.DBF", "c:/data/cust.dbf"},
+        // Parts that do not exist stay as held, and nothing below them is looked up.
+        {"SUB\\NEW.PRG", "Sub/NEW.PRG"},
+        {"NEW\\SUB\\INNER.PRG", "NEW/SUB/INNER.PRG"},
+        {"CUSTOMER.DBF\\X", "customer.dbf/X"},
+        // 0x82 is e acute; only A-Z fold, so E acute (0x90) is another letter.
+        {"CAF\x82.DBF", "caf\xC3\xA9.dbf"},
+        {"CAF\x90.DBF", "CAF\xC3\x89.DBF"},
+        {"SUB\\..\\CUSTOMER.DBF", "Sub/../customer.dbf"},
+        {"", ""},
+    };
+    for (const NameCase& c : cases) EXPECT_EQ(resolve_name(c.held), c.path) << "held as " << c.held;
+}
+
+TEST_F(Names, LeadingSeparatorMeansTheRoot) {
+    std::string held = work.path() + "/SUB/INNER.PRG";
+    for (char& c : held)
+        if (c == '/') c = '\\';
+    EXPECT_EQ(resolve_name(held.c_str()), work.path() + "/Sub/inner.PRG");
+    EXPECT_EQ(resolve_name((work.path() + "/CUSTOMER.DBF").c_str()), work.path() + "/customer.dbf");
+}
+
+TEST_F(Names, NewFileTakesTheNameAsHeld) {
+    OutputFile out;
+    ASSERT_TRUE(out.create("SUB\\NEW.PRG"));
+    ASSERT_TRUE(out.write("x", 1));
+    ASSERT_TRUE(out.commit());
+    EXPECT_EQ(entries("Sub"), (std::vector<std::string>{"NEW.PRG", "inner.PRG"}));
+}
+
+TEST_F(Names, OpensTheFileFoundIgnoringCase) {
+    std::FILE* data = open_data_file("CUSTOMER.DBF");
+    ASSERT_NE(data, nullptr);
+    char bytes[8] = {};
+    EXPECT_EQ(std::fread(bytes, 1, sizeof bytes, data), 3u);
+    EXPECT_STREQ(bytes, "dbf");
+    std::fclose(data);
+    std::FILE* format = open_format_file("c:\\DATA\\CUST.DBF");
+    ASSERT_NE(format, nullptr);
+    std::fclose(format);
+}
+
+TEST_F(Names, SameFileComparesTheFilesNotTheNames) {
+    ASSERT_EQ(symlink("customer.dbf", "link.dbf"), 0);
+    ASSERT_EQ(link("customer.dbf", "hard.dbf"), 0);
+    struct Pair {
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    const Pair pairs[] = {
+        {"CUSTOMER.DBF", "customer.dbf", true},
+        {"CUSTOMER.DBF", "SUB\\..\\CUSTOMER.DBF", true},
+        {"CUSTOMER.DBF", "LINK.DBF", true},
+        {"CUSTOMER.DBF", "HARD.DBF", true},
+        {"CUSTOMER.DBF", "DATA.TXT", false},
+        {"DATA.TXT", "Data.txt", false},
+        // An output file not made yet is never the data file.
+        {"MISSING.PRG", "MISSING.PRG", false},
+    };
+    for (const Pair& p : pairs) EXPECT_EQ(same_file(p.a, p.b), p.same) << p.a << " and " << p.b;
+
+    std::FILE* data = open_data_file("customer.dbf");
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(same_file_as_stream("LINK.DBF", data));
+    EXPECT_TRUE(same_file_as_stream("hard.dbf", data));
+    EXPECT_FALSE(same_file_as_stream("DATA.TXT", data));
+    EXPECT_FALSE(same_file_as_stream("MISSING.PRG", data));
+    EXPECT_FALSE(same_file_as_stream("CUSTOMER.DBF", nullptr));
+    std::fclose(data);
+}
+
+enum class Kind { kReadWrite, kReadOnly, kNoRead, kDirectory, kFifo, kDevice, kMissing };
+
+struct OpenCase {
+    Kind kind;
+    const char* name;
+    bool data;      // open_data_file succeeds
+    bool format;    // open_format_file succeeds
+    bool existing;  // output_file_exists
+};
+
+// Run as an unprivileged user: the bytes and permissions each open must respect.
+TEST(OpeningFiles, OnlyRegularFilesWithTheRightPermissions) {
+    WorkingDirectory work;
+    const OpenCase cases[] = {
+        {Kind::kReadWrite, "RW.DBF", true, true, true},
+        {Kind::kReadOnly, "RO.DBF", false, true, false},
+        {Kind::kNoRead, "WO.DBF", false, false, false},
+        {Kind::kDirectory, "DIR.DBF", false, false, false},
+        {Kind::kFifo, "FIFO.DBF", false, false, false},
+        {Kind::kDevice, "\\DEV\\NULL", false, false, false},
+        {Kind::kMissing, "MISSING.DBF", false, false, false},
+    };
+    // CR LF and Ctrl-Z come through untouched: both streams are binary.
+    const std::string content = "\x03line\r\n\x1A rest";
+    for (const OpenCase& c : cases) {
+        std::string lower = c.name;
+        for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        switch (c.kind) {
+        case Kind::kReadWrite: write_temp_file(work.path(), lower, content); chmod(lower.c_str(), 0666); break;
+        case Kind::kReadOnly: write_temp_file(work.path(), lower, content); chmod(lower.c_str(), 0444); break;
+        case Kind::kNoRead: write_temp_file(work.path(), lower, content); chmod(lower.c_str(), 0222); break;
+        case Kind::kDirectory: mkdir(lower.c_str(), 0777); break;
+        case Kind::kFifo: mkfifo(lower.c_str(), 0666); break;
+        case Kind::kDevice: case Kind::kMissing: break;
+        }
+    }
+    std::string failures = run_in_child(true, [&] {
+        std::string found;
+        auto check = [&](const char* name, const char* what, std::FILE* stream, bool expected) {
+            if ((stream != nullptr) != expected)
+                found += std::string(name) + ": " + what + (expected ? " refused\n" : " opened\n");
+            if (!stream) return;
+            char bytes[64];
+            std::size_t got = std::fread(bytes, 1, sizeof bytes, stream);
+            if (std::string(bytes, got) != content) found += std::string(name) + ": " + what + " bytes differ\n";
+            if (fcntl(fileno(stream), F_GETFL) & O_NONBLOCK) found += std::string(name) + ": " + what + " left non-blocking\n";
+            std::fclose(stream);
+        };
+        for (const OpenCase& c : cases) {
+            check(c.name, "data file", open_data_file(c.name), c.data);
+            check(c.name, "format file", open_format_file(c.name), c.format);
+            if (output_file_exists(c.name) != c.existing)
+                found += std::string(c.name) + (c.existing ? ": existing output not seen\n" : ": seen as an existing output\n");
+        }
+        return found;
+    });
+    EXPECT_EQ(failures, "");
+}
+
+}  // namespace

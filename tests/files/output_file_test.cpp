@@ -1,0 +1,204 @@
+// The procedure file: replaced only when complete, never half-written, never left behind.
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "files/files.h"
+#include "files_support.h"
+
+namespace {
+
+bool write_all(OutputFile& out, const std::string& text) { return out.write(text.data(), text.size()); }
+
+using Names = std::vector<std::string>;
+
+TEST(OutputFile, NewFileGetsTheModeTheUmaskAllows) {
+    struct Case {
+        mode_t mask;
+        unsigned mode;
+    };
+    const Case cases[] = {{022, 0644}, {077, 0600}, {002, 0664}, {0, 0666}};
+    mode_t previous = umask(022);
+    for (const Case& c : cases) {
+        WorkingDirectory work;
+        umask(c.mask);
+        OutputFile out;
+        ASSERT_TRUE(out.create("NEW.PRG"));
+        ASSERT_TRUE(write_all(out, "PROCEDURE ADDREC\r\n"));
+        ASSERT_TRUE(out.commit());
+        EXPECT_EQ(mode_of("NEW.PRG"), c.mode) << "umask " << c.mask;
+        EXPECT_EQ(contents("NEW.PRG"), "PROCEDURE ADDREC\r\n");
+        EXPECT_EQ(entries("."), Names{"NEW.PRG"});
+    }
+    umask(previous);
+}
+
+TEST(OutputFile, ReplacingKeepsTheModeAndNoOldBytes) {
+    WorkingDirectory work;
+    write_temp_file(work.path(), "cust.prg", std::string(3000, 'o'));
+    chmod("cust.prg", 0640);
+    OutputFile out;
+    ASSERT_TRUE(out.create("CUST.PRG"));
+    ASSERT_TRUE(write_all(out, "short\r\n"));
+    // Until the commit the old file is whole and the new text lies beside it.
+    EXPECT_EQ(contents("cust.prg"), std::string(3000, 'o'));
+    EXPECT_EQ(entries(".").size(), 2u);
+    ASSERT_TRUE(out.commit());
+    EXPECT_EQ(contents("cust.prg"), "short\r\n");
+    EXPECT_EQ(mode_of("cust.prg"), 0640u);
+    EXPECT_EQ(entries("."), Names{"cust.prg"});
+}
+
+TEST(OutputFile, WritesThroughSymbolicLinks) {
+    WorkingDirectory work;
+    mkdir("real", 0777);
+    write_temp_file(work.path(), "real/target.prg", "old");
+    chmod("real/target.prg", 0604);
+    // out.prg -> hop.prg -> real/target.prg, each relative to its own directory.
+    ASSERT_EQ(symlink("hop.prg", "out.prg"), 0);
+    ASSERT_EQ(symlink("real/target.prg", "hop.prg"), 0);
+    // A link to a file not made yet creates that file.
+    ASSERT_EQ(symlink("real/later.prg", "new.prg"), 0);
+    ASSERT_EQ(symlink("loop.prg", "loop.prg"), 0);
+
+    OutputFile out;
+    ASSERT_TRUE(out.create("OUT.PRG"));
+    ASSERT_TRUE(write_all(out, "new"));
+    ASSERT_TRUE(out.commit());
+    EXPECT_TRUE(is_link("out.prg"));
+    EXPECT_TRUE(is_link("hop.prg"));
+    EXPECT_EQ(contents("real/target.prg"), "new");
+    EXPECT_EQ(mode_of("real/target.prg"), 0604u);
+
+    ASSERT_TRUE(out.create("NEW.PRG"));
+    ASSERT_TRUE(write_all(out, "later"));
+    ASSERT_TRUE(out.commit());
+    EXPECT_TRUE(is_link("new.prg"));
+    EXPECT_EQ(contents("real/later.prg"), "later");
+
+    EXPECT_FALSE(out.create("LOOP.PRG"));
+    EXPECT_EQ(entries("real"), (Names{"later.prg", "target.prg"}));
+    EXPECT_EQ(entries("."), (Names{"hop.prg", "loop.prg", "new.prg", "out.prg", "real"}));
+}
+
+// Run as an unprivileged user: each name must be refused and leave everything as it was.
+TEST(OutputFile, RefusesWhatMayNotBeWritten) {
+    WorkingDirectory work;
+    mkdir("rw", 0777);
+    chmod("rw", 0777);
+    write_temp_file(work.path(), "rw/locked.prg", "locked");
+    chmod("rw/locked.prg", 0444);
+    mkdir("ro", 0777);
+    write_temp_file(work.path(), "ro/keep.prg", "keep");
+    chmod("ro/keep.prg", 0666);
+    chmod("ro", 0555);
+    mkdir("rw/dir.prg", 0777);
+    mkfifo("rw/fifo.prg", 0666);
+    std::vector<std::string> refused = {
+        "RW\\LOCKED.PRG",   // a read-only file, though the directory would allow a rename
+        "RO\\KEEP.PRG",     // a writable file in a read-only directory
+        "RO\\NEW.PRG",      // a new file in a read-only directory
+        "NODIR\\NEW.PRG",   // a directory that does not exist
+        "RW\\DIR.PRG",      // a directory
+        "RW\\FIFO.PRG",     // a FIFO: refused without waiting for a reader
+        "\\DEV\\NULL",      // a device
+        "RW\\",             // no file name at all
+    };
+    Names in_rw = {"dir.prg", "fifo.prg", "locked.prg"};
+    // A device in a directory the user may write, where only its kind refuses it; only
+    // root may make one, and some containers forbid even that.
+    if (mknod("rw/null.prg", S_IFCHR | 0666, makedev(1, 3)) == 0) {
+        chmod("rw/null.prg", 0666);
+        refused.push_back("RW\\NULL.PRG");
+        in_rw.push_back("null.prg");
+    }
+    std::string failures = run_in_child(true, [&] {
+        std::string found;
+        for (const std::string& name : refused) {
+            OutputFile out;
+            if (out.create(name.c_str())) found += name + " accepted\n";
+        }
+        return found;
+    });
+    EXPECT_EQ(failures, "");
+    EXPECT_EQ(contents("rw/locked.prg"), "locked");
+    EXPECT_EQ(contents("ro/keep.prg"), "keep");
+    std::sort(in_rw.begin(), in_rw.end());
+    EXPECT_EQ(entries("rw"), in_rw);
+    EXPECT_EQ(entries("ro"), Names{"keep.prg"});
+    EXPECT_EQ(entries("."), (Names{"ro", "rw"}));
+}
+
+TEST(OutputFile, FailedWriteUnderSizeLimitKeepsTheOldFile) {
+    WorkingDirectory work;
+    write_temp_file(work.path(), "cust.prg", "old procedures\r\n");
+    std::string failures = run_in_child(false, [] {
+        // As the programs do: a size limit shows as a failed write, not a signal.
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{4096, 4096};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("no size limit");
+        OutputFile out;
+        if (!out.create("CUST.PRG")) return std::string("not created");
+        std::string line(100, 'x');
+        bool failed = false;
+        for (int i = 0; i < 100 && !failed; ++i) failed = !write_all(out, line);
+        if (!failed) return std::string("writes past the limit succeeded");
+        if (write_all(out, "x")) return std::string("a write after the failure succeeded");
+        if (out.commit()) return std::string("commit after a failed write succeeded");
+        return std::string();
+    });
+    EXPECT_EQ(failures, "");
+    EXPECT_EQ(contents("cust.prg"), "old procedures\r\n");
+    EXPECT_EQ(entries("."), Names{"cust.prg"});
+}
+
+TEST(OutputFile, UncommittedFileIsRemoved) {
+    WorkingDirectory work;
+    write_temp_file(work.path(), "cust.prg", "old");
+    {
+        OutputFile out;
+        ASSERT_TRUE(out.create("CUST.PRG"));
+        ASSERT_TRUE(write_all(out, "half"));
+        EXPECT_EQ(entries(".").size(), 2u);
+    }
+    EXPECT_EQ(entries("."), Names{"cust.prg"});
+    OutputFile out;
+    ASSERT_TRUE(out.create("CUST.PRG"));
+    ASSERT_TRUE(write_all(out, "half"));
+    out.abandon();
+    EXPECT_FALSE(out.commit());
+    EXPECT_EQ(contents("cust.prg"), "old");
+    EXPECT_EQ(entries("."), Names{"cust.prg"});
+}
+
+void remove_and_die(int signal_number) {
+    remove_pending_output();
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
+}
+
+TEST(OutputFile, SignalHandlerRemovesTheTemporaryFile) {
+    WorkingDirectory work;
+    write_temp_file(work.path(), "cust.prg", "old");
+    std::string failures = run_in_child(false, [] {
+        std::signal(SIGTERM, remove_and_die);
+        OutputFile out;
+        if (!out.create("CUST.PRG") || !write_all(out, "half")) return std::string("not written");
+        if (entries(".").size() != 2) return std::string("no temporary file beside the target");
+        std::raise(SIGTERM);
+        return std::string("survived the signal");
+    });
+    EXPECT_EQ(failures, " (child ended by signal " + std::to_string(SIGTERM) + ")");
+    EXPECT_EQ(contents("cust.prg"), "old");
+    EXPECT_EQ(entries("."), Names{"cust.prg"});
+}
+
+}  // namespace
