@@ -48,6 +48,12 @@ void scroll_rect(int top, int left, int bottom, int right, int lines, Attribute 
 // scrolls the grid past row 24, and acts on 7 (bell), 8, 10 and 13.
 void teletype(unsigned char character);
 
+// The cursor movement of teletype output after a character is written: one cell on,
+// to the next row past column 79, the grid scrolled up past row 24. Off the grid (a
+// hidden cursor) it only counts columns or rows and scrolls nothing.
+void teletype_advance();
+void teletype_line_feed();
+
 // Everything blank in attribute 7, cursor at 0,0 with the normal shape, insert off.
 void screen_reset();
 

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <utility>
 
 #include "cp437.h"
 #include "ui/console.h"
@@ -14,6 +15,8 @@ class ScriptBackend final : public Backend {
 public:
     void present() override { ++presents; }
     KeyCode next_key() override {
+        shapes.push_back(screen_cursor_shape());
+        if (hook) hook();
         if (keys.empty()) throw ScriptExhausted{};
         KeyCode key = keys.front();
         keys.pop_front();
@@ -26,6 +29,8 @@ public:
     int bells = 0;
     int presents = 0;
     int mode = 3;
+    std::function<void()> hook;
+    std::vector<CursorShape> shapes;
 };
 
 ScriptBackend script;
@@ -52,6 +57,8 @@ int keys_left() { return static_cast<int>(script.keys.size()); }
 int bell_count() { return script.bells; }
 int present_count() { return script.presents; }
 void set_script_video_mode(int mode) { script.mode = mode; }
+void script_on_key(std::function<void()> hook) { script.hook = std::move(hook); }
+const std::vector<CursorShape>& shapes_at_keys() { return script.shapes; }
 
 std::string row_text(int row) {
     std::string text;

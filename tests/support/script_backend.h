@@ -2,9 +2,11 @@
 // throws ScriptExhausted, so no modal loop can hang a test or a fuzz run.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/screen.h"
 
@@ -20,6 +22,12 @@ int keys_left();
 int bell_count();
 int present_count();
 void set_script_video_mode(int mode);
+
+// Called at each key read, before the key is taken: the screen as the user sees it
+// while the program waits (a box that is gone again once the key is read).
+void script_on_key(std::function<void()> hook);
+// The cursor shape at each key read so far, in order.
+const std::vector<CursorShape>& shapes_at_keys();
 
 // Row text as code page 437 bytes (80 of them), and one cell's attribute.
 std::string row_text(int row);
