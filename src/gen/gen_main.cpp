@@ -1,1 +1,4 @@
-int main() { return 0; }  // replaced by the batch entry
+// scriblet-gen: the procedure file of a data file, written without the screen.
+#include "gen/gen_run.h"
+
+int main(int argc, char** argv) { return gen_main(argc, argv); }

@@ -1,0 +1,333 @@
+// The hazards of the generated procedures, found in the table, the settings and the
+// format file, and told one at a time.
+#include "gen/gen_checks.h"
+
+#include <string>
+#include <string_view>
+
+#include "cp437.h"
+#include "generator/format_reader.h"
+#include "generator/format_rules.h"
+#include "generator/generator.h"
+
+namespace {
+
+// dBase III keeps this many characters of a memory variable's name.
+constexpr std::size_t kVariableNameKept = 10;
+// A quoted text shown in a warning is cut after this many characters.
+constexpr std::size_t kQuoteShown = 40;
+
+char fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (fold(a[i]) != fold(b[i])) return false;
+    return true;
+}
+
+bool is_memo(const FieldDescriptor& field) { return field.type == 'M'; }
+
+std::string memory_variable(const RunState& run, const FieldDescriptor& field) {
+    return std::string(run.settings.variable_prefix) + std::string(field_name(field));
+}
+
+// The memory variables of EDIT and ADDREC, which a field of the same name hides.
+struct TemplateVariable {
+    const char* name;
+    const char* used_by;
+};
+
+constexpr TemplateVariable kTemplateVariables[] = {
+    {"OPTION", "EDIT uses a memory variable"},
+    {"CORRECT", "EDIT and ADDREC use a memory variable"},
+    {"RECN", "EDIT uses a memory variable"},
+};
+
+// Quotes of dBase strings: '...', "..." and [...].
+char closing_quote(char c) {
+    switch (c) {
+    case '\'': return '\'';
+    case '"': return '"';
+    case '[': return ']';
+    default: return 0;
+    }
+}
+
+// Where the quoted text holding text[at] opens, or kNoPosition when text[at] is not
+// inside one. A quote that is never closed runs to the end of the line.
+std::size_t quote_around(std::string_view text, std::size_t at) {
+    char closing = 0;
+    std::size_t opened = kNoPosition;
+    for (std::size_t i = 0; i < text.size() && i <= at; ++i) {
+        if (closing != 0) {
+            if (text[i] == closing) {
+                if (i == at) return opened;
+                closing = 0;
+            }
+            continue;
+        }
+        closing = closing_quote(text[i]);
+        if (closing != 0) opened = i;
+    }
+    return closing != 0 ? opened : kNoPosition;
+}
+
+// The quoted text that opens at `opened`, delimiters included, cut for a message.
+std::string quoted_text(std::string_view text, std::size_t opened) {
+    char closing = closing_quote(text[opened]);
+    std::size_t end = text.find(closing, opened + 1);
+    end = end == std::string_view::npos ? text.size() : end + 1;
+    std::string_view quote = text.substr(opened, end - opened);
+    if (quote.size() <= kQuoteShown) return shown(quote);
+    return shown(quote.substr(0, kQuoteShown)) + "...";
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// The first word outside quotes, at or after `from`, for which `matches` holds; words
+// are separated by blanks. kNoPosition when there is none.
+template <typename Match>
+std::size_t find_word(std::string_view text, std::size_t from, Match matches) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        char closing = closing_quote(text[i]);
+        if (closing != 0) {
+            std::size_t end = text.find(closing, i + 1);
+            i = end == std::string_view::npos ? text.size() : end + 1;
+            continue;
+        }
+        if (is_blank(text[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t start = i;
+        while (i < text.size() && !is_blank(text[i]) && closing_quote(text[i]) == 0) ++i;
+        if (start >= from && matches(text.substr(start, i - start))) return start;
+    }
+    return kNoPosition;
+}
+
+std::size_t find_keyword(std::string_view text, std::string_view keyword) {
+    return find_word(text, 0, [&](std::string_view word) { return same_ignoring_case(word, keyword); });
+}
+
+// PICTURE, or any abbreviation of it down to the four letters dBase requires.
+bool is_picture_word(std::string_view word) {
+    constexpr std::string_view kPicture = "PICTURE";
+    return word.size() >= 4 && word.size() <= kPicture.size() &&
+           same_ignoring_case(word, kPicture.substr(0, word.size()));
+}
+
+int find_field_ignoring_case(const FieldTable& table, std::string_view name) {
+    for (int i = 0; i < table.count; ++i)
+        if (same_ignoring_case(field_name(table.fields[i]), name)) return i;
+    return -1;
+}
+
+class FormatChecker {
+public:
+    FormatChecker(const RunState& run, WarningSink& sink)
+        : run_(run), sink_(sink), index_(run.field_table), alias_(run.alias_prefix),
+          file_(shown(run.settings.format_file_name)) {}
+
+    int warnings() const { return warnings_; }
+
+    // One piece as the procedures read it, with the line it belongs to.
+    void check_piece(std::string_view piece, long line_number) {
+        line_number_ = line_number;
+        std::string_view line = strip_line_end(piece);
+        std::size_t stop = find_stop_letter(line, StopSet::kSayGet);
+        if (stop != kNoPosition && line[stop] != 'S' && line[stop] != 'G') stop = kNoPosition;
+
+        check_lower_case_get(piece, line, stop);
+        if (stop == kNoPosition) return;
+        std::size_t quote = quote_around(line, stop);
+        if (quote != kNoPosition) {
+            check_quoted_stop(line, stop, quote);
+            return;
+        }
+        if (line[stop] == 'G') check_get(line, stop);
+    }
+
+    void long_line(long line_number) {
+        line_number_ = line_number;
+        warn("the line is longer than one read (" + std::to_string(kFormatReadMax) +
+             " characters with its line feed), so the procedures handle it as several lines");
+    }
+
+private:
+    void warn(const std::string& text) {
+        ++warnings_;
+        sink_.warning(file_ + ":" + std::to_string(line_number_) + ": " + text);
+    }
+
+    // A get whose G is not a capital: the scan passes over it.
+    void check_lower_case_get(std::string_view piece, std::string_view line, std::size_t stop) {
+        std::size_t get = find_keyword(line, "GET");
+        if (get == kNoPosition || line[get] != 'g') return;
+        if (stop != kNoPosition && stop < get) return;
+        std::string text = "the keyword " + shown(line.substr(get, 3)) +
+                           " is in lower case and no capital S or G comes before it: "
+                           "EDITDATA, BLNKDISP and DISPDAT do not take this GET, so " +
+                           shown(field_token(line, get)) + " is never edited, blanked or shown";
+        std::size_t screen_stop = find_stop_letter(piece, StopSet::kSayGetText);
+        if (screen_stop != kNoPosition && (piece[screen_stop] == 'S' || piece[screen_stop] == 'T'))
+            text += " (DISPSCRN still copies the line as a screen line)";
+        warn(text);
+    }
+
+    // A capital inside a label is taken for the keyword.
+    void check_quoted_stop(std::string_view line, std::size_t stop, std::size_t quote) {
+        std::string label = quoted_text(line, quote);
+        if (line[stop] == 'G') {
+            warn("the capital G in the quoted text " + label +
+                 " is taken for the GET keyword: BLNKDISP and DISPDAT write a statement "
+                 "that cannot compile");
+            return;
+        }
+        std::size_t get = find_keyword(line.substr(stop), "GET");
+        if (get == kNoPosition) return;
+        warn("the capital S in the quoted text " + label +
+             " is taken for the keyword: EDITDATA, BLNKDISP and DISPDAT do not take the GET "
+             "that follows on the line, so " + shown(field_token(line, stop + get)) +
+             " is never edited, blanked or shown");
+    }
+
+    // A line the GET procedures take: its field token as BLNKDISP reads it.
+    void check_get(std::string_view line, std::size_t stop) {
+        std::string_view token = field_token(line, stop);
+        std::string get = "GET " + shown(token);
+        if (token.empty()) {
+            warn("the GET names no field: BLNKDISP blanks LEN() of nothing and the "
+                 "procedures name no field");
+            return;
+        }
+        bool has_alias = alias_at(token, 0, alias_);
+        std::string_view name = token_field_name(token, alias_.size());
+        if (has_alias) check_variable(line, token, name, get);
+        else
+            warn(get + " does not begin with the alias " + shown(alias_) +
+                 ": EDITDATA leaves the GET on the database field, and BLNKDISP cuts " +
+                 std::to_string(alias_.size()) + " characters from a token that does not carry them");
+
+        if (index_.find(name) >= 0) return;
+        std::string text = get + ": " + (name.empty() ? std::string("no field name follows the alias")
+                                                      : shown(name) + " is no field of the table");
+        text += " (the name must match a field exactly, case included";
+        int loose = has_alias ? find_field_ignoring_case(run_.field_table, name) : -1;
+        if (loose >= 0) text += "; the field is " + shown(field_name(run_.field_table.fields[loose]));
+        text += "): BLNKDISP falls back to LEN(" + shown(token) +
+                ") and the procedures may name a field that does not exist";
+        warn(text);
+    }
+
+    // The memory variable EDITDATA's GET names, for a field found ignoring case as dBase
+    // finds it.
+    void check_variable(std::string_view line, std::string_view token, std::string_view name,
+                        const std::string& get) {
+        int found = find_field_ignoring_case(run_.field_table, name);
+        if (found < 0) return;
+        const FieldDescriptor& field = run_.field_table.fields[found];
+        std::string variable = shown(std::string(run_.settings.variable_prefix) + std::string(name));
+        if (is_memo(field)) {
+            warn(get + ": " + shown(field_name(field)) + " is a memo field, and EDITDATA's GET names " +
+                 variable + ", a memory variable that PUBLIC never creates, so the GET fails at run time");
+            return;
+        }
+        bool numeric = field.type == 'N' || field.type == 'F';
+        if (!numeric || field.decimals == 0) return;
+        std::size_t after_token = static_cast<std::size_t>(token.data() - line.data()) + token.size();
+        if (find_word(line, after_token, is_picture_word) != kNoPosition) return;
+        warn(get + ": " + shown(field_name(field)) + " is numeric with " +
+             std::to_string(unsigned{field.decimals}) +
+             " decimals and the GET has no PICTURE; BLANK stores " +
+             shown(run_.settings.numeric_default) +
+             ", so the GET offers no decimal places and typed decimals are lost");
+    }
+
+    const RunState& run_;
+    WarningSink& sink_;
+    FieldIndex index_;
+    std::string_view alias_;
+    std::string file_;
+    long line_number_ = 0;
+    int warnings_ = 0;
+};
+
+}  // namespace
+
+std::string shown(std::string_view cp437) {
+    std::string text;
+    text.reserve(cp437.size());
+    for (char c : cp437) text += cp437_glyph(static_cast<unsigned char>(c));
+    return text;
+}
+
+int check_table(const RunState& run, WarningSink& sink) {
+    const FieldTable& table = run.field_table;
+    std::string file = shown(run.data_file_name) + ": ";
+    int warnings = 0;
+    auto warn = [&](const std::string& text) {
+        ++warnings;
+        sink.warning(file + text);
+    };
+
+    if (run.settings.variable_prefix[0] == '\0')
+        warn("the variable prefix is empty: the memory variables are the fields themselves, so "
+             "BUF2REC copies every field onto itself and ADDREC changes the current record in "
+             "place, even when the user answers A");
+
+    for (int i = 0; i < table.count; ++i) {
+        const FieldDescriptor& field = table.fields[i];
+        std::string name = shown(field_name(field));
+        for (const TemplateVariable& variable : kTemplateVariables)
+            if (same_ignoring_case(field_name(field), variable.name))
+                warn("field " + name + ": " + variable.used_by + " " + variable.name +
+                     ", and dBase finds the field first, so EDIT edits the field and may "
+                     "never leave its loop");
+        if (name_too_long(run, i))
+            warn("field " + name + ": the variable name " + shown(memory_variable(run, field)) +
+                 " is longer than " + std::to_string(kNameLengthLimit) +
+                 " characters (the procedure file lists it as an error)");
+        if (is_memo(field)) continue;
+        std::string variable = memory_variable(run, field);
+        for (int earlier = 0; earlier < i; ++earlier) {
+            const FieldDescriptor& other = table.fields[earlier];
+            if (is_memo(other)) continue;
+            std::string other_variable = memory_variable(run, other);
+            if (!same_ignoring_case(std::string_view(variable).substr(0, kVariableNameKept),
+                                    std::string_view(other_variable).substr(0, kVariableNameKept)))
+                continue;
+            warn("fields " + shown(field_name(other)) + " and " + name + ": the memory variables " +
+                 shown(other_variable) + " and " + shown(variable) + " are the same in their first " +
+                 std::to_string(kVariableNameKept) +
+                 " characters, and dBase III keeps only " + std::to_string(kVariableNameKept) +
+                 ", so they are one variable there");
+            break;
+        }
+    }
+    return warnings;
+}
+
+int check_format_file(const RunState& run, std::FILE* format, WarningSink& sink) {
+    FormatChecker checker(run, sink);
+    FormatReader reader(format);
+    std::string_view piece;
+    long line_number = 1;
+    bool continues = false;  // the last piece ended without its line feed
+    bool told = false;       // the current line has been told as too long
+    while (reader.next(piece)) {
+        if (continues && !told) {
+            checker.long_line(line_number);
+            told = true;
+        }
+        checker.check_piece(piece, line_number);
+        continues = piece.empty() || piece.back() != '\n';
+        if (!continues) {
+            ++line_number;
+            told = false;
+        }
+    }
+    return checker.warnings();
+}

@@ -1,0 +1,228 @@
+// The batch program's command line: options, their values, and the settings' checks.
+#include "gen/gen_options.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "cp437.h"
+#include "run_state.h"
+
+namespace {
+
+// The characters each option dialog refuses; the command line refuses the same.
+constexpr std::string_view kPrefixForbidden = " ?*'{}[]!@#$%^&*()-+|\\/~`;:.";
+constexpr std::string_view kDateForbidden = "?*'{}[]!@#$%^&*-+|\\~`;";
+
+enum class Takes { nothing, value };
+
+struct OptionSpec {
+    char short_name;  // 0: long form only
+    const char* long_name;
+    Takes takes;
+};
+
+constexpr OptionSpec kOptions[] = {
+    {'o', "output", Takes::value},          {'f', "format", Takes::value},
+    {'v', "variable-prefix", Takes::value}, {'p', "procedure-prefix", Takes::value},
+    {'d', "default-date", Takes::value},    {0, "force", Takes::nothing},
+    {'s', "structure", Takes::nothing},     {0, "check", Takes::nothing},
+    {0, "quiet", Takes::nothing},           {'h', "help", Takes::nothing},
+    {0, "version", Takes::nothing},
+};
+
+const OptionSpec* find_long(std::string_view name) {
+    for (const OptionSpec& spec : kOptions)
+        if (name == spec.long_name) return &spec;
+    return nullptr;
+}
+
+const OptionSpec* find_short(char name) {
+    for (const OptionSpec& spec : kOptions)
+        if (spec.short_name != 0 && spec.short_name == name) return &spec;
+    return nullptr;
+}
+
+// A character as the user would read it in a message: quoted, or by its code.
+std::string character_shown(unsigned char c) {
+    if (c < 0x20 || c == 0x7F) {
+        char code[16];
+        std::snprintf(code, sizeof code, "code %u", static_cast<unsigned>(c));
+        return code;
+    }
+    return "'" + cp437_to_utf8(std::string(1, static_cast<char>(c))) + "'";
+}
+
+// A value in quotes, its control codes as their glyphs.
+std::string shown_value(const std::string& held) {
+    std::string text = "'";
+    for (char c : held) text += cp437_glyph(static_cast<unsigned char>(c));
+    return text + "'";
+}
+
+// The dialogs' treatment of a text setting: letters become capitals, and a value longer
+// than the dialog holds, or holding a character the dialog refuses, is a usage error.
+// Control codes are refused as well: no dialog lets one in from the keyboard's Enter or
+// Tab, and in a setting they would break the generated lines.
+int take_setting(const OptionSpec& spec, const char* value, std::size_t max_length,
+                 std::string_view forbidden, std::string& setting, std::string& error) {
+    std::string held;
+    std::string option = std::string("--") + spec.long_name;
+    if (!utf8_to_cp437(value, held)) {
+        error = option + ": '" + value + "' holds a character that code page 437 lacks";
+        return -1;
+    }
+    for (char& c : held)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (held.size() > max_length) {
+        error = option + ": " + shown_value(held) + " is longer than " +
+                std::to_string(max_length) + " characters";
+        return -1;
+    }
+    for (char c : held) {
+        auto byte = static_cast<unsigned char>(c);
+        if (forbidden.find(c) != std::string_view::npos || byte < 0x20 || byte == 0x7F) {
+            error = option + ": " + shown_value(held) + " holds " + character_shown(byte) +
+                    ", which is not allowed there";
+            return -1;
+        }
+    }
+    setting = held;
+    return 0;
+}
+
+int take_value(const OptionSpec& spec, const char* value, GenOptions& options,
+               std::string& error) {
+    switch (spec.short_name) {
+    case 'o': options.output_file = value; return 0;
+    case 'f': options.format_file = value; return 0;
+    case 'v':
+        return take_setting(spec, value, kPrefixMax, kPrefixForbidden, options.variable_prefix,
+                            error);
+    case 'p':
+        return take_setting(spec, value, kPrefixMax, kPrefixForbidden, options.procedure_prefix,
+                            error);
+    case 'd':
+        return take_setting(spec, value, kDefaultDateMax, kDateForbidden, options.default_date,
+                            error);
+    default: return 0;
+    }
+}
+
+int take_mode(GenMode mode, GenOptions& options, std::string& error) {
+    if (options.mode != GenMode::generate && options.mode != mode) {
+        error = "--structure and --check cannot be combined";
+        return -1;
+    }
+    options.mode = mode;
+    return 0;
+}
+
+int take_flag(const OptionSpec& spec, GenOptions& options, std::string& error) {
+    std::string_view name = spec.long_name;
+    if (name == "force") options.force = true;
+    else if (name == "quiet") options.quiet = true;
+    else if (name == "help") options.help = true;
+    else if (name == "version") options.version = true;
+    else if (name == "structure") return take_mode(GenMode::structure, options, error);
+    else if (name == "check") return take_mode(GenMode::check, options, error);
+    return 0;
+}
+
+}  // namespace
+
+int parse_gen_options(int argc, char** argv, GenOptions& options, std::string& error) {
+    bool options_end = false;
+    bool have_data_file = false;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (options_end || arg[0] != '-' || arg[1] == '\0') {
+            if (have_data_file) {
+                error = std::string("only one DATAFILE may be given ('") + arg + "')";
+                return -1;
+            }
+            options.data_file = arg;
+            have_data_file = true;
+            continue;
+        }
+        if (std::strcmp(arg, "--") == 0) {
+            options_end = true;
+            continue;
+        }
+        if (arg[1] == '-') {
+            std::string_view body = arg + 2;
+            std::size_t equals = body.find('=');
+            std::string name(body.substr(0, equals));
+            const OptionSpec* spec = find_long(name);
+            if (spec == nullptr) {
+                error = std::string("unknown option '--") + name + "'";
+                return -1;
+            }
+            if (spec->takes == Takes::nothing) {
+                if (equals != std::string_view::npos) {
+                    error = "option '--" + name + "' takes no value";
+                    return -1;
+                }
+                if (take_flag(*spec, options, error) != 0) return -1;
+                continue;
+            }
+            const char* value = nullptr;
+            if (equals != std::string_view::npos) value = arg + 2 + equals + 1;
+            else if (i + 1 < argc) value = argv[++i];
+            if (value == nullptr) {
+                error = "option '--" + name + "' needs a value";
+                return -1;
+            }
+            if (take_value(*spec, value, options, error) != 0) return -1;
+            continue;
+        }
+        // Short options: flags may share one argument; a value follows its letter
+        // directly or comes as the next argument.
+        for (const char* letter = arg + 1; *letter != '\0'; ++letter) {
+            const OptionSpec* spec = find_short(*letter);
+            if (spec == nullptr) {
+                error = std::string("unknown option '-") + cp437_to_utf8(std::string(1, *letter)) + "'";
+                return -1;
+            }
+            if (spec->takes == Takes::nothing) {
+                if (take_flag(*spec, options, error) != 0) return -1;
+                continue;
+            }
+            const char* value = letter[1] != '\0' ? letter + 1 : (i + 1 < argc ? argv[++i] : nullptr);
+            if (value == nullptr) {
+                error = std::string("option '-") + *letter + "' needs a value";
+                return -1;
+            }
+            if (take_value(*spec, value, options, error) != 0) return -1;
+            break;
+        }
+    }
+    if (!have_data_file && !options.help && !options.version) {
+        error = "no DATAFILE given";
+        return -1;
+    }
+    return 0;
+}
+
+const char* gen_usage() {
+    return "Usage: scriblet-gen [options] DATAFILE\n"
+           "Writes the procedure file of a dBase III data file, as Scriblet's\n"
+           "\"Create Procedure File\" does, without the screen.\n"
+           "\n"
+           "  -o, --output FILE            procedure file; default: the data file name with .PRG\n"
+           "                               (- for standard output)\n"
+           "  -f, --format FILE            format file; default: the data file name with .FMT\n"
+           "  -v, --variable-prefix TEXT   default M\n"
+           "  -p, --procedure-prefix TEXT  default empty\n"
+           "  -d, --default-date EXPR      default DATE()\n"
+           "      --force                  replace an existing procedure file\n"
+           "  -s, --structure              print the structure listing instead of generating\n"
+           "      --check                  report where the generated procedures will misbehave;\n"
+           "                               write no file\n"
+           "      --quiet                  print no warnings\n"
+           "  -h, --help                   usage\n"
+           "      --version                version\n"
+           "\n"
+           "Exit status: 0 done; 1 a file could not be read or written, the data file is not\n"
+           "a dBase III data file, or the output exists without --force; 2 a usage error;\n"
+           "3 --check found something to warn about.\n";
+}

@@ -1,0 +1,27 @@
+// The batch program's command line: what to do, with which settings and files.
+#pragma once
+
+#include <string>
+
+enum class GenMode { generate, structure, check };
+
+struct GenOptions {
+    GenMode mode = GenMode::generate;
+    std::string data_file;    // as typed (UTF-8); normalised later, as the dialogs' program does
+    std::string output_file;  // "" for the derived name; "-" for standard output
+    std::string format_file;  // "" for the derived name
+    // The three text settings, already checked and held in code page 437.
+    std::string variable_prefix = "M";
+    std::string procedure_prefix;
+    std::string default_date = "DATE()";
+    bool force = false;
+    bool quiet = false;
+    bool help = false;
+    bool version = false;
+};
+
+// Reads argv into options. Returns 0, or -1 with the reason in error (a usage error).
+int parse_gen_options(int argc, char** argv, GenOptions& options, std::string& error);
+
+// The text of --help.
+const char* gen_usage();

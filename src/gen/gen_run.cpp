@@ -1,0 +1,274 @@
+// The batch run: the data file read as the interactive program reads it, then the
+// structure listing, the checks, or the procedure file through the same generator.
+#include "gen/gen_run.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "cp437.h"
+#include "dbf/structure.h"
+#include "driver/startup.h"
+#include "files/files.h"
+#include "gen/gen_checks.h"
+#include "gen/gen_options.h"
+#include "generator/generator.h"
+
+namespace {
+
+constexpr const char* kProgram = "scriblet-gen: ";
+
+void say(const std::string& text) {
+    std::string line = kProgram + text + "\n";
+    std::fputs(line.c_str(), stderr);
+}
+
+// The reason the last system call gave, when it gave one.
+std::string reason(int error) { return error != 0 ? std::string(": ") + std::strerror(error) : ""; }
+
+int usage_error(const std::string& text) {
+    say(text);
+    std::fputs("Try 'scriblet-gen --help' for more information.\n", stderr);
+    return kGenUsage;
+}
+
+// A name from the command line into a name field of the run, in code page 437.
+bool hold_name(const std::string& typed, char* field, std::size_t capacity) {
+    std::string held;
+    if (!utf8_to_cp437(typed.c_str(), held) || held.size() + 1 > capacity) return false;
+    std::memcpy(field, held.c_str(), held.size() + 1);
+    return true;
+}
+
+void hold_setting(const std::string& value, char* field) {
+    std::memcpy(field, value.c_str(), value.size() + 1);
+}
+
+// Warnings on standard output (--check) or, prefixed, on standard error (a generation).
+class PrintedWarnings final : public WarningSink, public GenerationReport {
+public:
+    PrintedWarnings(bool to_output, bool quiet) : to_output_(to_output), quiet_(quiet) {}
+
+    void warning(const std::string& line) override {
+        ++count_;
+        if (quiet_) return;
+        if (to_output_) {
+            std::fputs((line + "\n").c_str(), stdout);
+            std::fflush(stdout);
+        } else {
+            say("warning: " + line);
+        }
+    }
+    void format_file_missing(const char* message) override { warning(shown(message)); }
+
+    int count() const { return count_; }
+
+private:
+    bool to_output_;
+    bool quiet_;
+    int count_ = 0;
+};
+
+class FileSink final : public OutputSink {
+public:
+    explicit FileSink(OutputFile& file) : file_(file) {}
+    bool write(const char* data, std::size_t size) override { return file_.write(data, size); }
+
+private:
+    OutputFile& file_;
+};
+
+class StreamSink final : public OutputSink {
+public:
+    explicit StreamSink(std::FILE* stream) : stream_(stream) {}
+    bool write(const char* data, std::size_t size) override {
+        return std::fwrite(data, 1, size, stream_) == size;
+    }
+
+private:
+    std::FILE* stream_;
+};
+
+// Standard output finished: everything written and nothing lost on the way.
+int finish_output(int status) {
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        say("standard output: Unable to write output file" + reason(errno));
+        return kGenFailed;
+    }
+    return status;
+}
+
+int print_structure(const RunState& run) {
+    std::string listing = structure_listing(run.data_file_name, run.header, run.field_table);
+    std::string text;
+    std::size_t start = 0;
+    while (start < listing.size()) {
+        std::size_t end = listing.find('\n', start);
+        text += shown(std::string_view(listing).substr(start, end - start)) + "\n";
+        start = end + 1;
+    }
+    std::fputs(text.c_str(), stdout);
+    return finish_output(kGenDone);
+}
+
+int check(const RunState& run, bool quiet) {
+    PrintedWarnings warnings(true, quiet);
+    check_table(run, warnings);
+    std::FILE* format = open_format_file(run.settings.format_file_name);
+    if (format == nullptr) {
+        char message[kNameCapacity + 32];
+        std::snprintf(message, sizeof message, "FORMAT FILE %s NOT FOUND",
+                      run.settings.format_file_name);
+        warnings.format_file_missing(message);
+    } else {
+        check_format_file(run, format, warnings);
+        std::fclose(format);
+    }
+    return finish_output(warnings.count() > 0 ? kGenWarnings : kGenDone);
+}
+
+// The table's and the format file's warnings, on standard error before the file is made.
+void warn_before_generating(const RunState& run, PrintedWarnings& warnings) {
+    check_table(run, warnings);
+    std::FILE* format = open_format_file(run.settings.format_file_name);
+    if (format == nullptr) return;  // the generation tells of it, as the interactive run does
+    check_format_file(run, format, warnings);
+    std::fclose(format);
+}
+
+int generate_to_output(const RunState& run, bool quiet) {
+    const Settings& settings = run.settings;
+    if (same_file_as_stream(run.data_file_name, stdout)) {
+        say("standard output: Output file is the data file");
+        return kGenFailed;
+    }
+    if (same_file_as_stream(settings.format_file_name, stdout)) {
+        say("standard output: Output file is the format file");
+        return kGenFailed;
+    }
+    PrintedWarnings warnings(false, quiet);
+    warn_before_generating(run, warnings);
+    StreamSink sink(stdout);
+    ProcedureWriter writer(sink);
+    write_procedure_file(run, writer, warnings);
+    errno = 0;
+    if (!writer.flush()) {
+        say("standard output: Unable to write output file" + reason(errno));
+        return kGenFailed;
+    }
+    return finish_output(kGenDone);
+}
+
+int generate_to_file(const RunState& run, bool force, bool quiet) {
+    const Settings& settings = run.settings;
+    const char* output_name = settings.output_file_name;
+    std::string output = shown(output_name);
+    bool exists = output_file_exists(output_name);
+    if (same_file_as_stream(output_name, run.data_file)) {
+        say(output + ": Output file is the data file");
+        return kGenFailed;
+    }
+    if (same_file(output_name, settings.format_file_name)) {
+        say(output + ": Output file is the format file");
+        return kGenFailed;
+    }
+    if (exists && !force) {
+        say(output + ": Output file already exists (--force replaces it)");
+        return kGenFailed;
+    }
+    PrintedWarnings warnings(false, quiet);
+    warn_before_generating(run, warnings);
+
+    OutputFile file;
+    errno = 0;
+    if (!file.create(output_name)) {
+        say(output + ": Unable to create output file" + reason(errno));
+        return kGenFailed;
+    }
+    FileSink sink(file);
+    ProcedureWriter writer(sink);
+    write_procedure_file(run, writer, warnings);
+    errno = 0;
+    bool written = writer.flush();
+    int write_error = errno;
+    if (!written || !file.commit()) {
+        if (written) write_error = errno;
+        file.abandon();
+        say(output + ": Unable to write output file" + reason(write_error));
+        return kGenFailed;
+    }
+    return kGenDone;
+}
+
+// The data file opened, its header read and the names derived, as at the interactive
+// program's start; then the options in place of what the dialogs would change.
+int prepare_run(const GenOptions& options, RunState& run) {
+    Settings& settings = run.settings;
+    // Room for the ".DBF" that normalising may append.
+    if (!hold_name(options.data_file, run.data_file_name, kNameCapacity - 4)) {
+        say("error accessing " + options.data_file + ": the name cannot be used");
+        return kGenFailed;
+    }
+    normalise_data_file_name(run.data_file_name);
+    std::string data_name = shown(run.data_file_name);
+    errno = 0;
+    run.data_file = open_data_file(run.data_file_name);
+    if (run.data_file == nullptr) {
+        say("error accessing " + data_name + reason(errno));
+        return kGenFailed;
+    }
+    if (read_dbf_header(run.data_file, run.header, run.field_table) < 0) {
+        say(data_name + " is not a dbase III data file");
+        return kGenFailed;
+    }
+    derive_names(run);
+    if (!options.output_file.empty() && options.output_file != "-" &&
+        !hold_name(options.output_file, settings.output_file_name, kNameCapacity)) {
+        say(options.output_file + ": Unable to create output file: the name cannot be used");
+        return kGenFailed;
+    }
+    if (!options.format_file.empty() &&
+        !hold_name(options.format_file, settings.format_file_name, kNameCapacity)) {
+        say(options.format_file + ": the format file name cannot be used");
+        return kGenFailed;
+    }
+    hold_setting(options.variable_prefix, settings.variable_prefix);
+    hold_setting(options.procedure_prefix, settings.procedure_prefix);
+    hold_setting(options.default_date, settings.default_date);
+    return kGenDone;
+}
+
+int run_mode(const GenOptions& options, RunState& run) {
+    int status = prepare_run(options, run);
+    if (status != kGenDone) return status;
+    switch (options.mode) {
+    case GenMode::structure: return print_structure(run);
+    case GenMode::check: return check(run, options.quiet);
+    case GenMode::generate: break;
+    }
+    if (options.output_file == "-") return generate_to_output(run, options.quiet);
+    return generate_to_file(run, options.force, options.quiet);
+}
+
+}  // namespace
+
+int gen_main(int argc, char** argv) {
+    GenOptions options;
+    std::string error;
+    if (parse_gen_options(argc, argv, options, error) != 0) return usage_error(error);
+    if (options.help) {
+        std::fputs(gen_usage(), stdout);
+        return finish_output(kGenDone);
+    }
+    if (options.version) {
+        std::fputs("scriblet-gen " SCRIBLET_VERSION "\n", stdout);
+        return finish_output(kGenDone);
+    }
+    RunState& run = run_state();
+    int status = run_mode(options, run);
+    if (run.data_file != nullptr) std::fclose(run.data_file);
+    run.data_file = nullptr;
+    return status;
+}
