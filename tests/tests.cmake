@@ -26,6 +26,12 @@ foreach(layer ui dbf files generator driver gen)
   endif()
 endforeach()
 
+# The header reader's tests read the shared data files' manifests.
+if(TARGET dbf_tests)
+  find_package(nlohmann_json 3 REQUIRED)
+  target_link_libraries(dbf_tests PRIVATE nlohmann_json::nlohmann_json)
+endif()
+
 file(GLOB terminal_tests CONFIGURE_DEPENDS tests/terminal/*_test.sh)
 foreach(script ${terminal_tests})
   get_filename_component(name ${script} NAME_WE)

@@ -19,6 +19,8 @@ constexpr int kClearedRows = 15;      // field rows 4-18 and the prompt's row
 constexpr int kClearedColumns = 44;
 constexpr Attribute kPlain = 7;
 constexpr const char* kPrompt = "Press any key to continue";
+// A line end on standard output: the cursor goes to column 0 of the next row.
+constexpr const char* kLineEnd = "\r\n";
 
 struct TypeLabel {
     char type;
@@ -121,13 +123,13 @@ void display_structure(const RunState& run) {
     write_held(structure_name_line(last_characters(run.data_file_name, kStructureNameShown)));
     set_cursor(origin_row + 1, origin_col);
     write_held(structure_count_line(header.record_count));
-    console_write("\n");
+    console_write(kLineEnd);
     set_cursor(origin_row + 2, origin_col);
     write_held(structure_date_line(header));
-    console_write("\n");
+    console_write(kLineEnd);
     set_cursor(origin_row + 3, origin_col);
     write_held(structure_heading_line());
-    console_write("\n");
+    console_write(kLineEnd);
 
     int page_row = 0;
     for (int i = 0; i < table.count; ++i) {

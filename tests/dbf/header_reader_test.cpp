@@ -1,0 +1,383 @@
+// The header reader over data files held in memory.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "dbf/dbf.h"
+#include "dbf_builder.h"
+
+namespace {
+
+enum class Start { AtStart, AtEnd, PastEnd };
+
+// Reads bytes as a data file through a stream, the way the driver hands it over.
+int read_bytes(const std::string& bytes, DbfHeader& header, FieldTable& table,
+               Start start = Start::AtStart) {
+    std::string copy = bytes;
+    // A stream over no bytes at all is not to be had from fmemopen everywhere.
+    std::FILE* file = copy.empty() ? std::tmpfile()
+                                   : fmemopen(copy.data(), copy.size(), "rb");
+    if (!file) {
+        ADD_FAILURE() << "no stream for " << bytes.size() << " bytes";
+        return -2;
+    }
+    if (start != Start::AtStart) std::fseek(file, 0, SEEK_END);
+    if (start == Start::PastEnd) {
+        char sink[8];
+        EXPECT_EQ(std::fread(sink, 1, sizeof sink, file), 0u);  // sets the end-of-file flag
+    }
+    int result = read_dbf_header(file, header, table);
+    std::fclose(file);
+    return result;
+}
+
+FieldSpec field(const std::string& name, char type = 'C', unsigned length = 10,
+                unsigned decimals = 0) {
+    return FieldSpec{name, type, length, decimals};
+}
+
+DbfSpec three_fields() {
+    DbfSpec spec;
+    spec.fields = {field("NAME", 'C', 20), field("BALANCE", 'N', 10, 2), field("JOINED", 'D', 8)};
+    return spec;
+}
+
+// A table that shows whether a refused file wrote into it.
+void mark(FieldTable& table) {
+    table.count = 77;
+    for (FieldDescriptor& slot : table.fields) std::memcpy(slot.name, "UNTOUCHED", 10);
+}
+
+void expect_marked(const FieldTable& table) {
+    EXPECT_EQ(table.count, 77);
+    for (const FieldDescriptor& slot : table.fields) ASSERT_EQ(field_name(slot), "UNTOUCHED");
+}
+
+constexpr int kDescriptorAt = 32;  // first descriptor's offset in the file
+
+// The 11 name bytes of a descriptor, NULs included.
+std::string name_bytes(const char (&text)[kFieldNameBytes + 1]) {
+    return std::string(text, kFieldNameBytes);
+}
+
+}  // namespace
+
+TEST(HeaderReader, DecodesTheHeaderLittleEndianAndTheDescriptorsInFileOrder) {
+    DbfSpec spec = three_fields();
+    spec.year = 119;
+    spec.month = 12;
+    spec.day = 31;
+    spec.record_count = 4000000000u;  // needs all 32 bits, unsigned
+    std::string bytes = dbf_bytes(spec);
+    bytes[kDescriptorAt + 32 + 12] = '\x11';  // data address of BALANCE
+    bytes[kDescriptorAt + 32 + 15] = '\x44';
+    bytes[kDescriptorAt + 32 + 31] = '\x7E';  // last reserved byte of BALANCE
+    bytes[31] = '\x5A';                         // last reserved byte of the header
+
+    DbfHeader header;
+    FieldTable table;
+    ASSERT_EQ(read_bytes(bytes, header, table), 3);
+    EXPECT_EQ(header.version, 0x03);
+    EXPECT_EQ(header.update_year, 119);
+    EXPECT_EQ(header.update_month, 12);
+    EXPECT_EQ(header.update_day, 31);
+    EXPECT_EQ(header.record_count, 4000000000u);
+    EXPECT_EQ(header.header_length, 32 + 3 * 32 + 1);
+    EXPECT_EQ(header.record_length, 1 + 20 + 10 + 8);
+    EXPECT_EQ(header.reserved[19], 0x5A);
+
+    ASSERT_EQ(table.count, 3);
+    EXPECT_EQ(field_name(table.fields[0]), "NAME");
+    EXPECT_EQ(table.fields[0].type, 'C');
+    EXPECT_EQ(table.fields[0].length, 20);
+    EXPECT_EQ(field_name(table.fields[1]), "BALANCE");
+    EXPECT_EQ(table.fields[1].type, 'N');
+    EXPECT_EQ(table.fields[1].length, 10);
+    EXPECT_EQ(table.fields[1].decimals, 2);
+    EXPECT_EQ(table.fields[1].data_address[0], 0x11);
+    EXPECT_EQ(table.fields[1].data_address[3], 0x44);
+    EXPECT_EQ(table.fields[1].reserved[13], 0x7E);
+    EXPECT_EQ(field_name(table.fields[2]), "JOINED");
+    EXPECT_EQ(table.fields[2].type, 'D');
+}
+
+TEST(HeaderReader, WidthsAndDecimalsAreUnsignedBytesTakenAsTheyStand) {
+    DbfSpec spec;
+    spec.fields = {field("WIDE", 'C', 254), field("ODD", 'N', 255, 200), field("NONE", 'C', 0)};
+    DbfHeader header;
+    FieldTable table;
+    ASSERT_EQ(read_bytes(dbf_bytes(spec), header, table), 3);
+    EXPECT_EQ(table.fields[0].length, 254);
+    EXPECT_EQ(table.fields[1].length, 255);
+    EXPECT_EQ(table.fields[1].decimals, 200);
+    EXPECT_EQ(table.fields[2].length, 0);
+}
+
+// header_length alone decides how many 32-byte blocks are read; the terminator
+// byte is not looked for.
+TEST(HeaderReader, HeaderLengthDecidesTheNumberOfDescriptors) {
+    struct Case {
+        int header_length;
+        int expected;
+    };
+    const int n = 3;
+    const Case cases[] = {
+        {0, 0},
+        {32, 0},
+        {33, 0},
+        {34, 0},
+        {35, 1},
+        {32 + 32 * n, n},
+        {32 + 32 * n + 1, n},  // the terminator right after the descriptors
+        {32 + 32 * n + 2, n},  // and one more byte before the records
+        {32 + 32 * n + 3, n + 1},  // the block that starts with the terminator too
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("header_length " + std::to_string(c.header_length));
+        DbfSpec spec = three_fields();
+        spec.header_length = c.header_length;
+        DbfHeader header;
+        FieldTable table;
+        EXPECT_EQ(read_bytes(dbf_bytes(spec), header, table), c.expected);
+        EXPECT_EQ(table.count, c.expected);
+        EXPECT_EQ(header.header_length, c.header_length);
+    }
+}
+
+TEST(HeaderReader, TheBlockAfterTheDescriptorsIsReadAsOneMoreWhenTheRecordsFollow) {
+    DbfSpec spec = three_fields();
+    spec.header_length = 32 + 32 * 3 + 3;
+    spec.after_header = "1" + std::string(29, ' ') + "XY";  // a record: flag, then data
+    DbfHeader header;
+    FieldTable table;
+    ASSERT_EQ(read_bytes(dbf_bytes(spec), header, table), 4);
+    const FieldDescriptor& phantom = table.fields[3];
+    EXPECT_EQ(field_name(phantom), "\r1");  // the terminator, then the record's first byte
+    for (int i = 2; i < kFieldNameBytes; ++i) EXPECT_EQ(phantom.name[i], '\0') << i;
+    EXPECT_EQ(phantom.type, ' ');  // blanks outside the name stay blanks
+    EXPECT_EQ(phantom.length, ' ');
+    EXPECT_EQ(phantom.reserved[13], 'X');
+}
+
+TEST(HeaderReader, AFileThatEndsInsideACalledForBlockIsRefused) {
+    // 32 + 32 x 3 + 3 calls for a fourth block, which needs 31 bytes after the
+    // terminator; with fewer the file ends inside it.
+    for (std::size_t after : {0u, 2u, 29u, 30u}) {
+        SCOPED_TRACE(std::to_string(after) + " bytes after the terminator");
+        DbfSpec spec = three_fields();
+        spec.header_length = 32 + 32 * 3 + 3;
+        spec.after_header = std::string(after, ' ');
+        DbfHeader header;
+        FieldTable table;
+        mark(table);
+        EXPECT_EQ(read_bytes(dbf_bytes(spec), header, table), -1);
+        expect_marked(table);
+    }
+}
+
+TEST(HeaderReader, AFileCutShortAnywhereBeforeItsLastDescriptorEndsIsRefused) {
+    const std::string whole = dbf_bytes(three_fields());
+    const std::size_t descriptors_end = 32 + 32 * 3;
+    for (std::size_t size = 0; size < descriptors_end; ++size) {
+        SCOPED_TRACE(std::to_string(size) + " bytes");
+        DbfHeader header;
+        FieldTable table;
+        mark(table);
+        EXPECT_EQ(read_bytes(whole.substr(0, size), header, table), -1);
+        expect_marked(table);
+    }
+    // Without its terminator the file still holds every descriptor called for.
+    DbfHeader header;
+    FieldTable table;
+    EXPECT_EQ(read_bytes(whole.substr(0, descriptors_end), header, table), 3);
+}
+
+TEST(HeaderReader, AHeaderOfFewerThan32BytesIsHeldAsFarAsItGoes) {
+    DbfHeader header;
+    FieldTable table;
+    EXPECT_EQ(read_bytes(std::string("\x03\x5B\x07", 3), header, table), -1);
+    EXPECT_EQ(header.version, 0x03);
+    EXPECT_EQ(header.update_year, 0x5B);
+    EXPECT_EQ(header.update_month, 7);
+    EXPECT_EQ(header.update_day, 0);
+    EXPECT_EQ(header.header_length, 0);
+}
+
+TEST(HeaderReader, OnlyVersions3And131AreAccepted) {
+    struct Case {
+        unsigned char version;
+        int expected;
+    };
+    const Case cases[] = {
+        {0x03, 3}, {0x83, 3},                                  // ours, with or without memo
+        {0x00, -1}, {0x02, -1}, {0x04, -1}, {0x30, -1}, {0x31, -1},
+        {0x8B, -1}, {0x8C, -1}, {0xF5, -1}, {0x43, -1}, {0xFF, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("version " + std::to_string(c.version));
+        DbfSpec spec = three_fields();
+        spec.version = c.version;
+        DbfHeader header;
+        FieldTable table;
+        mark(table);
+        EXPECT_EQ(read_bytes(dbf_bytes(spec), header, table), c.expected);
+        // The header holds the 32 bytes read whatever the verdict.
+        EXPECT_EQ(header.version, c.version);
+        EXPECT_EQ(header.header_length, 32 + 32 * 3 + 1);
+        if (c.expected < 0) {
+            expect_marked(table);
+        } else {
+            EXPECT_EQ(table.count, 3);
+            EXPECT_EQ(field_name(table.fields[2]), "JOINED");
+        }
+    }
+}
+
+TEST(HeaderReader, BlanksBecomeNulInTheNameBytesOnly) {
+    struct Case {
+        std::string bytes;  // all 11 name bytes
+        std::string name;
+    };
+    const Case cases[] = {
+        {name_bytes("CITY       "), "CITY"},
+        {name_bytes("A B        "), "A"},
+        {name_bytes("LAST NAME\0\0"), "LAST"},
+        {name_bytes(" LEAD\0\0\0\0\0\0"), ""},
+        {name_bytes("ABCDEFGHIJK"), "ABCDEFGHIJK"},  // no NUL: 11 bytes, never the type
+        {name_bytes("%s%n%d\0\0\0\0\0"), "%s%n%d"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("name bytes '" + c.bytes + "'");
+        ASSERT_EQ(c.bytes.size(), 11u);
+        DbfSpec spec;
+        spec.fields = {field("X", 'C', 5)};
+        std::string bytes = dbf_bytes(spec);
+        bytes.replace(kDescriptorAt, 11, c.bytes);
+        bytes[kDescriptorAt + 11] = ' ';        // type
+        bytes[kDescriptorAt + 13] = ' ';        // data address
+        bytes[kDescriptorAt + 17] = ' ';        // decimals
+        bytes[kDescriptorAt + 20] = ' ';        // reserved
+        DbfHeader header;
+        FieldTable table;
+        ASSERT_EQ(read_bytes(bytes, header, table), 1);
+        const FieldDescriptor& f = table.fields[0];
+        EXPECT_EQ(field_name(f), c.name);
+        for (int i = 0; i < kFieldNameBytes; ++i) {
+            char stored = c.bytes[i] == ' ' ? '\0' : c.bytes[i];
+            EXPECT_EQ(f.name[i], stored) << "name byte " << i;
+        }
+        EXPECT_EQ(f.type, ' ');
+        EXPECT_EQ(f.data_address[1], ' ');
+        EXPECT_EQ(f.decimals, ' ');
+        EXPECT_EQ(f.reserved[2], ' ');
+    }
+}
+
+TEST(HeaderReader, TheTableHoldsAt256DescriptorsAndAFileCallingForMoreIsRefused) {
+    DbfSpec spec;
+    for (int i = 0; i < kMaxFields; ++i) spec.fields.push_back(field("F" + std::to_string(i + 1)));
+    struct Case {
+        int header_length;
+        int expected;
+    };
+    const Case cases[] = {
+        {32 + 32 * 256 + 1, 256},
+        {32 + 32 * 256 + 2, 256},
+        {32 + 32 * 256 + 3, -1},  // a 257th block, even though the file holds it
+        {65535, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("header_length " + std::to_string(c.header_length));
+        spec.header_length = c.header_length;
+        DbfHeader header;
+        FieldTable table;
+        mark(table);
+        EXPECT_EQ(read_bytes(dbf_bytes(spec), header, table), c.expected);
+        if (c.expected < 0) {
+            expect_marked(table);
+        } else {
+            EXPECT_EQ(table.count, 256);
+            EXPECT_EQ(field_name(table.fields[255]), "F256");
+        }
+    }
+}
+
+TEST(HeaderReader, BadInputIsRefused) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    DbfSpec header_only;
+    header_only.header_length = 32;
+    DbfSpec long_on_short = three_fields();
+    long_on_short.header_length = 65535;
+    DbfSpec a_few_over = three_fields();
+    a_few_over.header_length = 32 + 32 * 5 + 1;  // calls for five; the file holds three
+    const Case cases[] = {
+        {"empty file", ""},
+        {"31 bytes", dbf_bytes(three_fields()).substr(0, 31)},
+        {"32 bytes of a header that calls for three descriptors",
+         dbf_bytes(three_fields()).substr(0, 32)},
+        {"header_length 65535 on a short file", dbf_bytes(long_on_short)},
+        {"more descriptors called for than the file holds", dbf_bytes(a_few_over)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DbfHeader header;
+        FieldTable table;
+        mark(table);
+        EXPECT_EQ(read_bytes(c.bytes, header, table), -1);
+        expect_marked(table);
+    }
+    // A header alone is a data file of no fields when it calls for none.
+    DbfHeader header;
+    FieldTable table;
+    EXPECT_EQ(read_bytes(dbf_bytes(header_only).substr(0, 32), header, table), 0);
+    EXPECT_EQ(table.count, 0);
+}
+
+TEST(HeaderReader, WhereTheStreamStandsOnEntryChangesNothing) {
+    DbfSpec spec = three_fields();
+    spec.record_count = 70000;
+    const std::string bytes = dbf_bytes(spec);
+    for (Start start : {Start::AtEnd, Start::PastEnd}) {
+        DbfHeader header;
+        FieldTable table;
+        ASSERT_EQ(read_bytes(bytes, header, table, start), 3);
+        EXPECT_EQ(header.record_count, 70000u);
+        EXPECT_EQ(field_name(table.fields[0]), "NAME");
+        EXPECT_EQ(field_name(table.fields[2]), "JOINED");
+    }
+}
+
+TEST(HeaderReader, NothingBeyondTheLastDescriptorIsRead) {
+    DbfSpec spec = three_fields();
+    spec.header_length = 32 + 32 * 3 + 2;
+    std::string bytes = dbf_bytes(spec);
+    std::FILE* file = fmemopen(bytes.data(), bytes.size(), "rb");
+    ASSERT_NE(file, nullptr);
+    DbfHeader header;
+    FieldTable table;
+    EXPECT_EQ(read_dbf_header(file, header, table), 3);
+    EXPECT_EQ(std::ftell(file), 32 + 32 * 3);
+    std::fclose(file);
+}
+
+TEST(HeaderReader, NoStreamIsNotADataFile) {
+    DbfHeader header;
+    FieldTable table;
+    EXPECT_EQ(read_dbf_header(nullptr, header, table), -1);
+}
+
+TEST(FieldName, EndsAtTheFirstNulOrAfterElevenBytes) {
+    FieldDescriptor f;
+    std::memcpy(f.name, "AB\0CD\0\0\0\0\0\0", 11);
+    EXPECT_EQ(field_name(f), "AB");
+    std::memcpy(f.name, "ABCDEFGHIJK", 11);
+    f.type = 'C';
+    EXPECT_EQ(field_name(f), "ABCDEFGHIJK");
+    std::memset(f.name, 0, 11);
+    EXPECT_EQ(field_name(f), "");
+}
