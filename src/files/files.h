@@ -11,7 +11,8 @@
 std::string resolve_name(const char* pc_name);
 
 // Opens an existing regular data file for reading and writing (as the PC did: a
-// read-only file is refused). nullptr on any failure, without blocking on a FIFO.
+// read-only file is refused). nullptr on any failure, without blocking on a FIFO;
+// errno then says why (EISDIR for a directory, EINVAL for a FIFO or a device).
 std::FILE* open_data_file(const char* pc_name);
 
 // Opens the format file for reading if it is a regular file; nullptr otherwise.
@@ -34,21 +35,25 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
     ~OutputFile();
 
-    // false when the file cannot be created (or exists and may not be written).
+    // false when the file cannot be created (or exists and may not be written, or is
+    // not a regular file). A symbolic link is written through: the link stays a link.
     bool create(const char* pc_name);
     // false at the first failed write; later writes do nothing.
     bool write(const char* data, std::size_t size);
     // fsync, close, rename over the target; false (and nothing left) on failure.
+    // create() and commit() leave errno saying why they failed.
     bool commit();
     void abandon();
 
 private:
     int fd_ = -1;
     bool failed_ = false;
+    int write_error_ = 0;  // errno of the failed write
     std::string temp_path_;
     std::string target_path_;
     unsigned target_mode_ = 0666;
 };
 
-// For signal handlers: unlink the temporary file of an OutputFile being written.
+// For signal handlers: unlink the temporary file of an OutputFile being written (the
+// one created last; the program writes one at a time). Async-signal-safe.
 void remove_pending_output();

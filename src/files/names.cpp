@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -45,26 +46,36 @@ std::string find_entry(const std::string& dir, const std::string& part) {
 
 // Opens a path without blocking (a FIFO would wait for a writer, a terminal might become
 // ours) and keeps it only when it is a regular file; then the descriptor blocks again.
+// On failure errno says why: EISDIR for a directory, EINVAL for any other kind of file.
 int open_regular(const std::string& path, int access) {
     int fd = open(path.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return -1;
     struct stat info;
-    int flags = fcntl(fd, F_GETFL);
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
-        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
+    int error = 0;
+    int flags = -1;
+    if (fstat(fd, &info) != 0) error = errno;
+    else if (!S_ISREG(info.st_mode)) error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    else if ((flags = fcntl(fd, F_GETFL)) < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) error = errno;
+    if (error == 0) return fd;
+    close(fd);
+    errno = error;
+    return -1;
 }
 
 std::FILE* open_stream(const char* pc_name, int access, const char* mode) {
     std::string path = resolve_name(pc_name);
-    if (path.empty()) return nullptr;
+    if (path.empty()) {
+        errno = ENOENT;
+        return nullptr;
+    }
     int fd = open_regular(path, access);
     if (fd < 0) return nullptr;
     std::FILE* stream = fdopen(fd, mode);
-    if (!stream) close(fd);
+    if (!stream) {
+        int error = errno;
+        close(fd);
+        errno = error;
+    }
     return stream;
 }
 

@@ -35,16 +35,23 @@ std::string final_target(std::string path) {
         if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
         std::string link(PATH_MAX, '\0');
         ssize_t length = readlink(path.c_str(), link.data(), link.size());
-        if (length <= 0 || static_cast<std::size_t>(length) >= link.size()) return "";
+        if (length <= 0 || static_cast<std::size_t>(length) >= link.size()) {
+            errno = ENAMETOOLONG;
+            return "";
+        }
         link.resize(static_cast<std::size_t>(length));
         path = link[0] == '/' ? link : directory_of(path) + link;
     }
+    errno = ELOOP;
     return "";
 }
 
 // An existing target is replaced only where this user could have written it in place.
 bool may_replace(const std::string& path, const struct stat& info) {
-    if (!S_ISREG(info.st_mode)) return false;
+    if (!S_ISREG(info.st_mode)) {
+        errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        return false;
+    }
     int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
     close(fd);
@@ -89,10 +96,17 @@ OutputFile::~OutputFile() { abandon(); }
 bool OutputFile::create(const char* pc_name) {
     abandon();
     std::string target = resolve_name(pc_name);
-    if (target.empty()) return false;
+    if (target.empty()) {
+        errno = ENOENT;
+        return false;
+    }
     target = final_target(target);
+    if (target.empty()) return false;
     std::string dir = directory_of(target);
-    if (target.empty() || target.size() == dir.size()) return false;
+    if (target.size() == dir.size()) {
+        errno = EISDIR;
+        return false;
+    }
 
     struct stat info;
     unsigned mode;
@@ -106,7 +120,10 @@ bool OutputFile::create(const char* pc_name) {
     }
 
     std::string temp = dir + ".scriblet-XXXXXX";
-    if (temp.size() >= sizeof pending_name) return false;
+    if (temp.size() >= sizeof pending_name) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
     int fd = make_temporary(temp);
     if (fd < 0) return false;
     fd_ = fd;
@@ -116,7 +133,9 @@ bool OutputFile::create(const char* pc_name) {
     target_mode_ = mode;
     // mkstemp made it private; the finished file gets the target's own bits.
     if (fchmod(fd_, static_cast<mode_t>(target_mode_)) != 0) {
+        int error = errno;
         abandon();
+        errno = error;
         return false;
     }
     return true;
@@ -130,6 +149,7 @@ bool OutputFile::write(const char* data, std::size_t size) {
         // A size limit, a full disk or a write of nothing: the file cannot be completed.
         if (written <= 0) {
             failed_ = true;
+            write_error_ = written < 0 ? errno : ENOSPC;
             return false;
         }
         data += written;
@@ -141,13 +161,17 @@ bool OutputFile::write(const char* data, std::size_t size) {
 bool OutputFile::commit() {
     if (fd_ < 0) return false;
     if (failed_ || fsync(fd_) != 0) {
+        int error = failed_ ? write_error_ : errno;
         abandon();
+        errno = error;
         return false;
     }
     int fd = fd_;
     fd_ = -1;
     if (close(fd) != 0 || rename(temp_path_.c_str(), target_path_.c_str()) != 0) {
+        int error = errno;
         abandon();
+        errno = error;
         return false;
     }
     // Disarmed only after the rename: a signal in between finds no file to remove.

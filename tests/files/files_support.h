@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -101,6 +102,7 @@ inline std::string run_in_child(bool unprivileged, const std::function<std::stri
     close(answer[0]);
     int status = 0;
     waitpid(child, &status, 0);
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) return result + " (child hung)";
     if (!WIFEXITED(status)) return result + " (child ended by signal " + std::to_string(WTERMSIG(status)) + ")";
     return result;
 }

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -131,19 +133,20 @@ struct OpenCase {
     bool data;      // open_data_file succeeds
     bool format;    // open_format_file succeeds
     bool existing;  // output_file_exists
+    int error;      // errno when open_data_file refuses, for the message that says why
 };
 
 // Run as an unprivileged user: the bytes and permissions each open must respect.
 TEST(OpeningFiles, OnlyRegularFilesWithTheRightPermissions) {
     WorkingDirectory work;
     const OpenCase cases[] = {
-        {Kind::kReadWrite, "RW.DBF", true, true, true},
-        {Kind::kReadOnly, "RO.DBF", false, true, false},
-        {Kind::kNoRead, "WO.DBF", false, false, false},
-        {Kind::kDirectory, "DIR.DBF", false, false, false},
-        {Kind::kFifo, "FIFO.DBF", false, false, false},
-        {Kind::kDevice, "\\DEV\\NULL", false, false, false},
-        {Kind::kMissing, "MISSING.DBF", false, false, false},
+        {Kind::kReadWrite, "RW.DBF", true, true, true, 0},
+        {Kind::kReadOnly, "RO.DBF", false, true, false, EACCES},
+        {Kind::kNoRead, "WO.DBF", false, false, false, EACCES},
+        {Kind::kDirectory, "DIR.DBF", false, false, false, EISDIR},
+        {Kind::kFifo, "FIFO.DBF", false, false, false, EINVAL},
+        {Kind::kDevice, "\\DEV\\NULL", false, false, false, EINVAL},
+        {Kind::kMissing, "MISSING.DBF", false, false, false, ENOENT},
     };
     // CR LF and Ctrl-Z come through untouched: both streams are binary.
     const std::string content = "\x03line\r\n\x1A rest";
@@ -154,8 +157,8 @@ TEST(OpeningFiles, OnlyRegularFilesWithTheRightPermissions) {
         case Kind::kReadWrite: write_temp_file(work.path(), lower, content); chmod(lower.c_str(), 0666); break;
         case Kind::kReadOnly: write_temp_file(work.path(), lower, content); chmod(lower.c_str(), 0444); break;
         case Kind::kNoRead: write_temp_file(work.path(), lower, content); chmod(lower.c_str(), 0222); break;
-        case Kind::kDirectory: mkdir(lower.c_str(), 0777); break;
-        case Kind::kFifo: mkfifo(lower.c_str(), 0666); break;
+        case Kind::kDirectory: mkdir(lower.c_str(), 0777); chmod(lower.c_str(), 0777); break;
+        case Kind::kFifo: mkfifo(lower.c_str(), 0666); chmod(lower.c_str(), 0666); break;
         case Kind::kDevice: case Kind::kMissing: break;
         }
     }
@@ -172,7 +175,11 @@ TEST(OpeningFiles, OnlyRegularFilesWithTheRightPermissions) {
             std::fclose(stream);
         };
         for (const OpenCase& c : cases) {
-            check(c.name, "data file", open_data_file(c.name), c.data);
+            errno = 0;
+            std::FILE* data = open_data_file(c.name);
+            if (!data && errno != c.error)
+                found += std::string(c.name) + ": refused with " + std::strerror(errno) + "\n";
+            check(c.name, "data file", data, c.data);
             check(c.name, "format file", open_format_file(c.name), c.format);
             if (output_file_exists(c.name) != c.existing)
                 found += std::string(c.name) + (c.existing ? ": existing output not seen\n" : ": seen as an existing output\n");

@@ -102,6 +102,7 @@ TEST(OutputFile, RefusesWhatMayNotBeWritten) {
     chmod("ro", 0555);
     mkdir("rw/dir.prg", 0777);
     mkfifo("rw/fifo.prg", 0666);
+    chmod("rw/fifo.prg", 0666);
     std::vector<std::string> refused = {
         "RW\\LOCKED.PRG",   // a read-only file, though the directory would allow a rename
         "RO\\KEEP.PRG",     // a writable file in a read-only directory
