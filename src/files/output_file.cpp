@@ -74,13 +74,13 @@ void sync_directory(const std::string& dir) {
     close(fd);
 }
 
-// mkstemp with every signal held back, so that a handler never sees a name that is
+// mkostemp with every signal held back, so that a handler never sees a name that is
 // half made or not yet armed.
 int make_temporary(std::string& name) {
     sigset_t all, previous;
     sigfillset(&all);
     sigprocmask(SIG_BLOCK, &all, &previous);
-    int fd = mkstemp(name.data());
+    int fd = mkostemp(name.data(), O_CLOEXEC);
     if (fd >= 0) {
         std::memcpy(pending_name, name.c_str(), name.size() + 1);
         pending_armed = 1;
@@ -128,6 +128,7 @@ bool OutputFile::create(const char* pc_name) {
     if (fd < 0) return false;
     fd_ = fd;
     failed_ = false;
+    write_error_ = 0;
     temp_path_ = temp;
     target_path_ = target;
     target_mode_ = mode;
