@@ -1,0 +1,148 @@
+// The interactive program from its arguments to its exit status: the colour scheme,
+// the data file name, the checks on the file, the opening screen and the end.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "cp437.h"
+#include "dbf/dbf.h"
+#include "driver/main_menu.h"
+#include "driver/platform.h"
+#include "driver/startup.h"
+#include "files/files.h"
+#include "run_state.h"
+#include "ui/console.h"
+#include "ui/edit_line.h"
+
+namespace {
+
+constexpr int kFailureStatus = 1;  // a start-up failure must not look like success
+constexpr int kPlainAttr = 7;      // the name prompt's field and the final clearing
+constexpr char kUsage[] =
+    "Usage: scriblet [-M] [DATA-FILE]\n"
+    "\n"
+    "Reads the header of a dBase III data file and writes a dBase III procedure file\n"
+    "for it, with the options set in full-screen menus. The name is asked for when it\n"
+    "is not given. \".DBF\" is added unless the name ends in it; letters are taken\n"
+    "without regard to case.\n"
+    "\n"
+    "  -M         monochrome attributes\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the version and exit\n";
+
+constexpr char kVersion[] = "scriblet " SCRIBLET_VERSION "\n";
+
+void print_access_error(Platform& platform, const std::string& shown_name) {
+    platform.print(("\nerror accessing " + shown_name + "\n").c_str());
+}
+
+// The name as the failure texts show it: upper-cased, with the extension, in the
+// terminal's own characters.
+std::string shown_name(const char* cp437_name) { return cp437_to_utf8(cp437_name); }
+
+// A name that cannot be held is shown as it was given, normalised the same way.
+std::string shown_raw_name(const char* utf8_name) {
+    std::string name(utf8_name);
+    name.resize(name.size() + 4);
+    normalise_data_file_name(name.data());
+    name.resize(std::strlen(name.c_str()));
+    return name;
+}
+
+}  // namespace
+
+int scriblet_main(int argc, char** argv, Platform& platform) {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        platform.print(kUsage);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        platform.print(kVersion);
+        return 0;
+    }
+
+    RunState& run = run_state();
+    run = RunState{};
+    int video_mode = platform.video_mode();
+    bool mono_switch = has_mono_switch(argc, argv);
+    run.colours = choose_colours(video_mode, mono_switch);
+
+    // The last argument that is not a switch names the file.
+    const char* given = nullptr;
+    for (int i = 1; i < argc; ++i)
+        if (argv[i][0] != '-') given = argv[i];
+    int count = argc - 1;
+    bool ask = !((count == 1 && !mono_switch) || (count == 2 && mono_switch));
+
+    if (given != nullptr) {
+        std::string cp437;
+        // The name is held in code page 437; the prompt cuts a long one where the user
+        // sees it, but a long name that is not asked about must not open another file.
+        if (!utf8_to_cp437(given, cp437) ||
+            (!ask && static_cast<int>(cp437.size()) > kInteractiveNameMax) ||
+            static_cast<int>(cp437.size()) > kNameCapacity - 5) {
+            print_access_error(platform, shown_raw_name(given));
+            return kFailureStatus;
+        }
+        std::memcpy(run.data_file_name, cp437.c_str(), cp437.size() + 1);
+    }
+
+    bool prompt_line_open = false;
+    if (ask) {
+        Backend* line = platform.begin_prompt();
+        if (line == nullptr) {
+            platform.print_error(
+                "scriblet: no terminal to ask for the data file name on; give it as an "
+                "argument\n");
+            return kFailureStatus;
+        }
+        set_backend(line);
+        set_cursor(0, 0);
+        console_write("Enter Dbase data file name: ");
+        // Whichever key ends the edit, Esc included, the text in the field is taken.
+        edit_line(run.data_file_name, kInteractiveNameMax, kPlainAttr, 0);
+        platform.end_prompt();
+        set_backend(nullptr);
+        prompt_line_open = true;
+    }
+
+    if (run.data_file_name[0] == '\0') {
+        platform.print("\nMust specify filename");
+        return kFailureStatus;
+    }
+    normalise_data_file_name(run.data_file_name);
+
+    run.data_file = open_data_file(run.data_file_name);
+    if (run.data_file == nullptr) {
+        print_access_error(platform, shown_name(run.data_file_name));
+        return kFailureStatus;
+    }
+    // The remaining texts do not begin a line of their own.
+    if (prompt_line_open) platform.print("\n");
+    if (read_dbf_header(run.data_file, run.header, run.field_table) == -1) {
+        std::fclose(run.data_file);
+        run.data_file = nullptr;
+        platform.print((shown_name(run.data_file_name) + " is not a dbase III data file\n").c_str());
+        return kFailureStatus;
+    }
+
+    Backend* screen = platform.begin_screen();
+    if (screen == nullptr) {
+        std::fclose(run.data_file);
+        run.data_file = nullptr;
+        return kFailureStatus;
+    }
+    set_backend(screen);
+    paint_opening_screen(run.colours);
+    derive_names(run);
+
+    main_menu_loop();
+
+    std::fclose(run.data_file);
+    run.data_file = nullptr;
+    clear_screen(kPlainAttr);
+    set_cursor(1, 1);
+    platform.end_screen();
+    set_backend(nullptr);
+    return 0;
+}

@@ -1,0 +1,346 @@
+// Start-up: the command line, the name prompt, the three failures, the names derived
+// from the data file name, and the orderly end.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "driver/startup.h"
+#include "fake_platform.h"
+#include "ui/keys.h"
+
+namespace {
+
+const std::string kPrompt = "Enter Dbase data file name: ";
+
+TEST(NormaliseDataFileName, UpperCasesAndAppendsOnlyAMissingDbf) {
+    struct Case {
+        const char* given;
+        const char* expected;
+    } cases[] = {
+        {"cust.dbf", "CUST.DBF"},      {"ab", "AB.DBF"},
+        {"a", "A.DBF"},                {"CUST.DB", "CUST.DB.DBF"},
+        {"CUST.PRG", "CUST.PRG.DBF"},  {"DBF", "DBF.DBF"},
+        {".dbf", ".DBF"},              {"cust.dbf ", "CUST.DBF .DBF"},
+        {"data/Cust.Dbf", "DATA/CUST.DBF"}, {"my cust", "MY CUST.DBF"},
+        // Only a to z change: code page 437 letters above 0x7F stay as they are.
+        {"caf\x82", "CAF\x82.DBF"},
+    };
+    for (const Case& c : cases) {
+        char name[32];
+        std::strcpy(name, c.given);
+        normalise_data_file_name(name);
+        EXPECT_STREQ(name, c.expected) << c.given;
+    }
+}
+
+TEST(DeriveNames, ReplaceTheExtensionWithBackslashesAndAliasFromTheOwnName) {
+    struct Case {
+        const char* data;
+        const char* output;
+        const char* format;
+        const char* alias;
+    } cases[] = {
+        {"CUST.DBF", "CUST.PRG", "CUST.FMT", "CUST->"},
+        {"DATA/CUSTOMER.DBF", "DATA\\CUSTOMER.PRG", "DATA\\CUSTOMER.FMT", "CUSTOMER->"},
+        {"C:\\DATA\\CUST.DBF", "C:\\DATA\\CUST.PRG", "C:\\DATA\\CUST.FMT", "CUST->"},
+        {"C:CUST.DBF", "C:CUST.PRG", "C:CUST.FMT", "CUST->"},
+        {"/TMP/A\\B/C.DBF", "\\TMP\\A\\B\\C.PRG", "\\TMP\\A\\B\\C.FMT", "C->"},
+        {"MY C\x81ST.DBF", "MY C\x81ST.PRG", "MY C\x81ST.FMT", "MY C\x81ST->"},
+        {"CUST.PRG.DBF", "CUST.PRG.PRG", "CUST.PRG.FMT", "CUST.PRG->"},
+        {".DBF", ".PRG", ".FMT", "->"},
+    };
+    for (const Case& c : cases) {
+        RunState run;
+        std::strcpy(run.data_file_name, c.data);
+        derive_names(run);
+        EXPECT_STREQ(run.settings.output_file_name, c.output) << c.data;
+        EXPECT_STREQ(run.settings.format_file_name, c.format) << c.data;
+        EXPECT_STREQ(run.alias_prefix, c.alias) << c.data;
+        EXPECT_STREQ(run.data_file_name, c.data) << "the data file name keeps what was given";
+    }
+}
+
+TEST(DeriveNames, LongestNameFitsItsBuffers) {
+    RunState run;
+    std::string name(kNameCapacity - 5, 'A');
+    name += ".DBF";
+    std::strcpy(run.data_file_name, name.c_str());
+    derive_names(run);
+    EXPECT_EQ(std::string(run.settings.output_file_name), name.substr(0, name.size() - 4) + ".PRG");
+    EXPECT_EQ(std::strlen(run.alias_prefix), name.size() - 2);
+}
+
+TEST(MonoSwitch, WholeArgumentInEitherCaseAndTheProgramNameCounts) {
+    struct Case {
+        std::vector<std::string> argv;
+        bool mono;
+    } cases[] = {
+        {{"scriblet"}, false},         {{"scriblet", "-M"}, true},
+        {{"scriblet", "-m"}, true},    {{"scriblet", "x", "-M"}, true},
+        {{"scriblet", "-Mono"}, false}, {{"scriblet", "M"}, false},
+        {{"scriblet", "--M"}, false},  {{"-M"}, true},
+    };
+    for (Case& c : cases) {
+        std::vector<char*> argv;
+        for (std::string& arg : c.argv) argv.push_back(arg.data());
+        EXPECT_EQ(has_mono_switch(static_cast<int>(argv.size()), argv.data()), c.mono)
+            << c.argv.back();
+    }
+    EXPECT_EQ(choose_colours(3, false).screen_attr, kColourScheme.screen_attr);
+    EXPECT_EQ(choose_colours(3, true).screen_attr, kMonochromeScheme.screen_attr);
+    EXPECT_EQ(choose_colours(7, false).screen_attr, kMonochromeScheme.screen_attr);
+    EXPECT_EQ(choose_colours(7, true).dialog_attr, kMonochromeScheme.dialog_attr);
+}
+
+using StartUp = DriverTest;
+
+// Each case runs to the main menu (left with Esc) or to a start-up failure.
+TEST_F(StartUp, ArgumentTable) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::string typed;  // keys at the prompt, if one is shown
+        int video_mode;
+        bool asked;
+        bool mono;
+        const char* opened;  // nullptr: "Must specify filename"
+    } cases[] = {
+        {"no arguments", {}, "cust\r", 3, true, false, "CUST.DBF"},
+        {"one name", {"cust"}, "", 3, false, false, "CUST.DBF"},
+        {"switch first", {"-m", "cust"}, "", 3, false, true, "CUST.DBF"},
+        {"switch last", {"cust", "-M"}, "", 3, false, true, "CUST.DBF"},
+        {"switch alone", {"-M"}, "cust\r", 3, true, true, "CUST.DBF"},
+        {"two names: the last is offered", {"a", "b"}, "\r", 3, true, false, "B.DBF"},
+        {"switch twice", {"-M", "-m"}, "", 3, false, true, nullptr},
+        {"a lone other switch", {"-X"}, "", 3, false, false, nullptr},
+        {"-Mono is no switch", {"-Mono", "cust"}, "\r", 3, true, false, "CUST.DBF"},
+        {"monochrome display", {"cust"}, "", 7, false, true, "CUST.DBF"},
+        {"name with extension", {"cust.dbf"}, "", 3, false, false, "CUST.DBF"},
+        {"three names", {"a", "b", "cust"}, "\r", 3, true, false, "CUST.DBF"},
+    };
+    write_temp_file(dir_, "b.dbf", dbf_bytes(customer()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui_reset();
+        FakePlatform platform;
+        platform.mode = c.video_mode;
+        script_text(c.typed);
+        script_keys({kKeyEsc});  // leaves the main menu
+        int status = run_program(platform, c.args);
+        EXPECT_EQ(platform.prompts, c.asked ? 1 : 0);
+        EXPECT_EQ(run_state().colours.screen_attr,
+                  (c.mono ? kMonochromeScheme : kColourScheme).screen_attr);
+        if (c.opened != nullptr) {
+            EXPECT_EQ(status, 0);
+            EXPECT_STREQ(run_state().data_file_name, c.opened);
+            EXPECT_EQ(platform.out, c.asked ? "\n" : "");
+            EXPECT_EQ(keys_left(), 0);
+        } else {
+            EXPECT_EQ(status, 1);
+            EXPECT_EQ(platform.out, "\nMust specify filename");
+            EXPECT_EQ(platform.screens, 0);
+        }
+        EXPECT_EQ(platform.err, "");
+    }
+}
+
+TEST_F(StartUp, PromptShowsTheOfferedNameAndEveryEndingKeyTakesTheText) {
+    for (KeyCode ending : {kKeyEnter, kKeyEsc, kKeyUp, kKeyPgDn}) {
+        ui_reset();
+        FakePlatform platform;
+        script_keys({kKeyEnd});
+        script_text("t");
+        script_keys({ending, kKeyEsc});
+        EXPECT_EQ(run_program(platform, {"a", "cus"}), 0) << ending;
+        EXPECT_STREQ(run_state().data_file_name, "CUST.DBF");
+    }
+    // The prompt line as the user left it.
+    ui_reset();
+    FakePlatform platform;
+    script_keys({kKeyEsc});
+    EXPECT_EQ(run_program(platform, {"a", "b"}), 1);
+    EXPECT_EQ(row_text(0).substr(0, kPrompt.size() + 2), kPrompt + "b ");
+    EXPECT_EQ(attr_at(0, static_cast<int>(kPrompt.size())), 7);
+    EXPECT_EQ(platform.out, "\nerror accessing B.DBF\n");
+}
+
+TEST_F(StartUp, EmptyFieldAtThePromptIsMustSpecify) {
+    for (KeyCode ending : {kKeyEnter, kKeyEsc}) {
+        ui_reset();
+        FakePlatform platform;
+        script_keys({ending});
+        EXPECT_EQ(run_program(platform, {}), 1);
+        EXPECT_EQ(platform.out, "\nMust specify filename");
+        EXPECT_EQ(platform.screens, 0);
+    }
+}
+
+TEST_F(StartUp, FailuresWriteTheirTextsAndEndWithStatusOne) {
+    DbfSpec not_ours = customer();
+    not_ours.version = 0x30;
+    write_temp_file(dir_, "junk.dbf", dbf_bytes(not_ours));
+    write_temp_file(dir_, "short.dbf", dbf_bytes(customer()).substr(0, 40));
+    ASSERT_EQ(mkdir((dir_ + "/dir.dbf").c_str(), 0755), 0);
+    write_temp_file(dir_, "my c\xc3\xbcst.dbf", dbf_bytes(customer()));
+    std::string longest(kInteractiveNameMax, 'n');
+    write_temp_file(dir_, longest + ".dbf", dbf_bytes(customer()));
+    write_temp_file(dir_, longest + "n.dbf", dbf_bytes(customer()));
+
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out;  // for status 0: the data file name held
+    } cases[] = {
+        {{"nope"}, 1, "\nerror accessing NOPE.DBF\n"},
+        {{"junk"}, 1, "JUNK.DBF is not a dbase III data file\n"},
+        {{"short"}, 1, "SHORT.DBF is not a dbase III data file\n"},
+        {{"dir"}, 1, "\nerror accessing DIR.DBF\n"},
+        // Text from a name is never a format.
+        {{"%s%n%d"}, 1, "\nerror accessing %S%N%D.DBF\n"},
+        // Too long to hold as given: refused rather than cut to another file's name.
+        {{longest + "n"}, 1, "\nerror accessing " + std::string(64, 'N') + ".DBF\n"},
+        {{longest}, 0, std::string(63, 'N') + ".DBF"},
+        // A name the program's character set cannot hold.
+        {{"\xe6\x97\xa5"}, 1, "\nerror accessing \xe6\x97\xa5.DBF\n"},
+        {{"bad\xff"}, 1, "\nerror accessing BAD\xff.DBF\n"},
+        // Blanks and letters of code page 437 are held and found.
+        {{"my c\xc3\xbcst"}, 0, "MY C\x81ST.DBF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        ui_reset();
+        FakePlatform platform;
+        script_keys({kKeyEsc});
+        EXPECT_EQ(run_program(platform, c.args), c.status);
+        if (c.status == 0) {
+            EXPECT_EQ(platform.out, "");
+            EXPECT_EQ(std::string(run_state().data_file_name), c.out);
+        } else {
+            EXPECT_EQ(platform.out, c.out);
+            EXPECT_EQ(platform.screens, 0) << "nothing is drawn before a failure";
+            EXPECT_EQ(run_state().data_file, nullptr);
+        }
+    }
+}
+
+TEST_F(StartUp, FailureAfterThePromptEndsThePromptLineOnce) {
+    DbfSpec not_ours = customer();
+    not_ours.version = 0x04;
+    write_temp_file(dir_, "junk.dbf", dbf_bytes(not_ours));
+    struct Case {
+        std::string typed;
+        std::string out;
+    } cases[] = {
+        {"junk\r", "\nJUNK.DBF is not a dbase III data file\n"},
+        {"nope\r", "\nerror accessing NOPE.DBF\n"},
+        // A paste far past the field's length stops at 63 characters.
+        {std::string(3000, 'q') + "\r", "\nerror accessing " + std::string(63, 'Q') + ".DBF\n"},
+    };
+    for (const Case& c : cases) {
+        ui_reset();
+        FakePlatform platform;
+        script_text(c.typed);
+        EXPECT_EQ(run_program(platform, {}), 1);
+        EXPECT_EQ(platform.out, c.out);
+        EXPECT_EQ(keys_left(), 0);
+    }
+}
+
+TEST_F(StartUp, PromptOfferedANameLongerThanTheFieldCutsItWhereItIsSeen) {
+    std::string longest(kInteractiveNameMax, 'n');
+    write_temp_file(dir_, longest + ".dbf", dbf_bytes(customer()));
+    FakePlatform platform;
+    script_keys({kKeyEnter, kKeyEsc});
+    EXPECT_EQ(run_program(platform, {"a", longest + "nnnn"}), 0);
+    EXPECT_EQ(std::string(run_state().data_file_name), std::string(63, 'N') + ".DBF");
+}
+
+TEST_F(StartUp, WithoutATerminalTheNameCannotBeAskedFor) {
+    FakePlatform platform;
+    platform.has_terminal = false;
+    EXPECT_EQ(run_program(platform, {}), 1);
+    EXPECT_EQ(platform.out, "");
+    EXPECT_NE(platform.err.find("terminal"), std::string::npos);
+    EXPECT_EQ(platform.screens, 0);
+}
+
+TEST_F(StartUp, ScreenThatCannotStartEndsWithStatusOneAndTheFileClosed) {
+    FakePlatform platform;
+    platform.screen_works = false;
+    EXPECT_EQ(run_program(platform, {"cust"}), 1);
+    EXPECT_EQ(platform.err, "no screen\n");
+    EXPECT_EQ(run_state().data_file, nullptr);
+    EXPECT_FALSE(platform.screen_ended);
+}
+
+TEST_F(StartUp, HelpAndVersionOnlyAsTheSoleArgument) {
+    FakePlatform help;
+    EXPECT_EQ(run_program(help, {"--help"}), 0);
+    EXPECT_EQ(help.out.rfind("Usage: scriblet", 0), 0u);
+    EXPECT_EQ(help.prompts + help.screens, 0);
+
+    FakePlatform version;
+    EXPECT_EQ(run_program(version, {"--version"}), 0);
+    EXPECT_EQ(version.out, "scriblet " SCRIBLET_VERSION "\n");
+
+    // Beside another argument each is just an argument beginning with "-".
+    FakePlatform with_name;
+    script_keys({kKeyEnter, kKeyEsc});
+    EXPECT_EQ(run_program(with_name, {"cust", "--version"}), 0);
+    EXPECT_EQ(with_name.prompts, 1);
+    EXPECT_EQ(with_name.out, "\n");
+    EXPECT_STREQ(run_state().data_file_name, "CUST.DBF");
+
+    ui_reset();
+    FakePlatform lone;
+    script_keys({kKeyEnter});
+    EXPECT_EQ(run_program(lone, {"--help", "-M"}), 1);
+    EXPECT_EQ(lone.out, "\nMust specify filename");
+}
+
+TEST_F(StartUp, DerivedNamesFollowTheDataFileName) {
+    ASSERT_EQ(mkdir((dir_ + "/Data").c_str(), 0755), 0);
+    write_temp_file(dir_ + "/Data", "Customer.DBF", dbf_bytes(customer()));
+    FakePlatform platform;
+    script_keys({kKeyEsc});
+    EXPECT_EQ(run_program(platform, {"data/customer"}), 0);
+    EXPECT_STREQ(run_state().data_file_name, "DATA/CUSTOMER.DBF");
+    EXPECT_STREQ(run_state().settings.output_file_name, "DATA\\CUSTOMER.PRG");
+    EXPECT_STREQ(run_state().settings.format_file_name, "DATA\\CUSTOMER.FMT");
+    EXPECT_STREQ(run_state().alias_prefix, "CUSTOMER->");
+    EXPECT_EQ(run_state().field_table.count, 6);
+}
+
+TEST_F(StartUp, SettingsStartAfreshEachRun) {
+    FakePlatform first;
+    run_state().settings.variable_prefix[0] = 'Q';
+    script_keys({kKeyEsc});
+    EXPECT_EQ(run_program(first, {"cust"}), 0);
+    EXPECT_STREQ(run_state().settings.variable_prefix, "M");
+    EXPECT_STREQ(run_state().settings.default_date, "DATE()");
+}
+
+TEST_F(StartUp, FileHeldOpenUntilTheMenuIsLeftThenTheScreenIsCleared) {
+    FakePlatform platform;
+    script_keys({kKeyEsc});
+    EXPECT_EQ(run_program(platform, {"cust"}), 0);
+    EXPECT_TRUE(platform.screen_ended);
+    EXPECT_FALSE(platform.file_open_at_screen_end);
+    EXPECT_EQ(run_state().data_file, nullptr);
+    for (int row = 0; row < kScreenRows; ++row) {
+        EXPECT_EQ(row_text(row), std::string(kScreenColumns, ' '));
+        for (int col = 0; col < kScreenColumns; ++col) ASSERT_EQ(attr_at(row, col), 7);
+    }
+    EXPECT_EQ(screen_cursor_row(), 1);
+    EXPECT_EQ(screen_cursor_col(), 1);
+
+    // At the main menu the file is open.
+    ui_reset();
+    FakePlatform waiting;
+    EXPECT_THROW(run_program(waiting, {"cust"}), ScriptExhausted);
+    EXPECT_NE(run_state().data_file, nullptr);
+}
+
+}  // namespace
