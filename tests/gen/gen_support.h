@@ -1,0 +1,110 @@
+// Running the built scriblet-gen from a test: arguments in, exit status, standard
+// output and standard error out; and the shared data files its manifests list.
+#pragma once
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "dbf_builder.h"
+#include "golden.h"
+
+struct GenResult {
+    int status = -1;  // the exit status, or -1 when the program did not exit by itself
+    std::string out;
+    std::string err;
+};
+
+// Runs scriblet-gen in directory cwd. Standard output goes to stdout_path when one is
+// given (opened for appending, so a test can point it at a file that must survive).
+inline GenResult run_gen(const std::vector<std::string>& args, const std::string& cwd,
+                         const std::string& stdout_path = "") {
+    std::string capture = temp_dir();
+    std::string out_path = stdout_path.empty() ? capture + "/stdout" : stdout_path;
+    std::string err_path = capture + "/stderr";
+    std::vector<char*> argv;
+    std::string program = SCRIBLET_GEN_BIN;
+    argv.push_back(program.data());
+    std::vector<std::string> copies = args;
+    for (std::string& arg : copies) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    GenResult result;
+    pid_t child = fork();
+    if (child == 0) {
+        int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int in = open("/dev/null", O_RDONLY);
+        if (out < 0 || err < 0 || in < 0 || chdir(cwd.c_str()) != 0) _exit(125);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        execv(argv[0], argv.data());
+        _exit(126);
+    }
+    int wait_status = 0;
+    if (child < 0 || waitpid(child, &wait_status, 0) != child) return result;
+    if (WIFEXITED(wait_status)) result.status = WEXITSTATUS(wait_status);
+    if (stdout_path.empty()) result.out = read_file(out_path);
+    result.err = read_file(err_path);
+    return result;
+}
+
+inline bool file_exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+// The lines of a text, without their line ends.
+inline std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+struct SharedFile {
+    std::string path;      // where it stands
+    std::string relative;  // as the manifest names it, for messages
+};
+
+// Every file of one kind ("dbf" or "fmt") that the manifests of ../shared/testdata
+// list, with the table a format file belongs to; empty when the folder is absent.
+inline std::vector<SharedFile> shared_files(const std::string& kind,
+                                            std::vector<std::string>* tables = nullptr) {
+    std::vector<SharedFile> files;
+    for (std::string folder : {"", "corpus/"}) {
+        std::string manifest_path = shared_testdata(folder + "MANIFEST.json");
+        if (manifest_path.empty()) continue;
+        std::ifstream in(manifest_path);
+        nlohmann::json manifest = nlohmann::json::parse(in);
+        for (const nlohmann::json& entry : manifest.at("files")) {
+            if (entry.at("kind") != kind) continue;
+            std::string relative = folder + entry.at("file").get<std::string>();
+            std::string path = shared_testdata(relative);
+            if (path.empty()) continue;
+            files.push_back({path, relative});
+            if (tables != nullptr)
+                tables->push_back(entry.contains("table")
+                                      ? folder + entry.at("table").get<std::string>()
+                                      : std::string());
+        }
+    }
+    return files;
+}
+
+inline std::string directory_of(const std::string& path) {
+    return path.substr(0, path.rfind('/'));
+}
+
+inline std::string base_name(const std::string& path) {
+    return path.substr(path.rfind('/') + 1);
+}
