@@ -227,7 +227,7 @@ TEST_F(Menus, DialogsRefuseTheirForbiddenCharacters) {
         {2, "a b.prg", kKeyEnter, false, "A B.PRG"},
         {2, "out/cust.prg", kKeyEnter, false, "OUT/CUST.PRG"},
         {2, "", kKeyEnter, true, ""},
-        {2, std::string(30, 'f'), kKeyEnter, true, std::string(25, 'F')},
+        {2, std::string(3000, 'f'), kKeyEnter, true, std::string(25, 'F')},
         {3, "x.fmt", kKeyEsc, true, "X.FMT"},
         {3, "x;y", kKeyEnter, false, "X;Y"},
         {4, "'01/02/91'", kKeyEnter, false, "'01/02/91'"},
