@@ -10,8 +10,8 @@
 namespace {
 
 struct WindowSlot {
-    int state = 0;  // 0 free, 1 open, 2 open with a shadow
     unsigned char* saved_cells = nullptr;  // the saved rectangle, two bytes a cell
+    int state = 0;  // 0 free, 1 open, 2 open with a shadow
     int top = 0, left = 0, bottom = 0, right = 0;  // outer rectangle, border included
     int cursor_row = 0, cursor_col = 0;  // where the cursor stood at opening
     Attribute attribute = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,9 @@ const EditCase kCases[] = {
     {"PgUpEnds", "AB", 5, 0, true, {'c', kKeyPgUp, 'x'}, kKeyPgUp, "cAB", "cAB", 11, 1},
     {"PgDnEnds", "", 5, 0, false, {'q', kKeyPgDn, 'x'}, kKeyPgDn, "q", "q", 11, 1},
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const EditCase& c, std::ostream* out) { *out << c.name; }
 
 class EditLineTable : public ::testing::TestWithParam<EditCase> {};
 

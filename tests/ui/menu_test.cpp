@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <vector>
 
 #include "golden.h"
@@ -59,6 +60,9 @@ const MenuCase kCases[] = {
       kKeyLeft, kKeyRight, kKeyF1, kKeyF10, kKeyIns, kKeyDel, 0x4C00, kKeyDown, kKeyEnter},
      1, 1},
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const MenuCase& c, std::ostream* out) { *out << c.name; }
 
 class MenuTable : public ::testing::TestWithParam<MenuCase> {};
 

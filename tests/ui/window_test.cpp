@@ -10,6 +10,13 @@
 #include "ui/window.h"
 
 #if defined(__SANITIZE_ADDRESS__)
+#define SCRIBLET_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SCRIBLET_ASAN 1
+#endif
+#endif
+#ifdef SCRIBLET_ASAN
 // A refused allocation must come back as null here, as it does without the sanitizer.
 extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
 #endif
