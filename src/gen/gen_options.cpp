@@ -5,13 +5,10 @@
 #include <string_view>
 
 #include "cp437.h"
+#include "driver/main_menu.h"
 #include "run_state.h"
 
 namespace {
-
-// The characters each option dialog refuses; the command line refuses the same.
-constexpr std::string_view kPrefixForbidden = " ?*'{}[]!@#$%^&*()-+|\\/~`;:.";
-constexpr std::string_view kDateForbidden = "?*'{}[]!@#$%^&*-+|\\~`;";
 
 enum class Takes { nothing, value };
 
@@ -49,14 +46,14 @@ std::string character_shown(unsigned char c) {
         std::snprintf(code, sizeof code, "code %u", static_cast<unsigned>(c));
         return code;
     }
-    return "'" + cp437_to_utf8(std::string(1, static_cast<char>(c))) + "'";
+    return "\"" + cp437_to_utf8(std::string(1, static_cast<char>(c))) + "\"";
 }
 
 // A value in quotes, its control codes as their glyphs.
 std::string shown_value(const std::string& held) {
-    std::string text = "'";
+    std::string text = "\"";
     for (char c : held) text += cp437_glyph(static_cast<unsigned char>(c));
-    return text + "'";
+    return text + "\"";
 }
 
 // The dialogs' treatment of a text setting: letters become capitals, and a value longer
@@ -68,7 +65,7 @@ int take_setting(const OptionSpec& spec, const char* value, std::size_t max_leng
     std::string held;
     std::string option = std::string("--") + spec.long_name;
     if (!utf8_to_cp437(value, held)) {
-        error = option + ": '" + value + "' holds a character that code page 437 lacks";
+        error = option + ": \"" + std::string(value) + "\" holds a character that code page 437 lacks";
         return -1;
     }
     for (char& c : held)
@@ -96,13 +93,13 @@ int take_value(const OptionSpec& spec, const char* value, GenOptions& options,
     case 'o': options.output_file = value; return 0;
     case 'f': options.format_file = value; return 0;
     case 'v':
-        return take_setting(spec, value, kPrefixMax, kPrefixForbidden, options.variable_prefix,
+        return take_setting(spec, value, kPrefixMax, kPrefixForbiddenChars, options.variable_prefix,
                             error);
     case 'p':
-        return take_setting(spec, value, kPrefixMax, kPrefixForbidden, options.procedure_prefix,
+        return take_setting(spec, value, kPrefixMax, kPrefixForbiddenChars, options.procedure_prefix,
                             error);
     case 'd':
-        return take_setting(spec, value, kDefaultDateMax, kDateForbidden, options.default_date,
+        return take_setting(spec, value, kDefaultDateMax, kDateForbiddenChars, options.default_date,
                             error);
     default: return 0;
     }

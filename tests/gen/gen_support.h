@@ -93,7 +93,7 @@ inline std::vector<SharedFile> shared_files(const std::string& kind,
             if (path.empty()) continue;
             files.push_back({path, relative});
             if (tables != nullptr)
-                tables->push_back(entry.contains("table")
+                tables->push_back(entry.contains("table") && entry.at("table").is_string()
                                       ? folder + entry.at("table").get<std::string>()
                                       : std::string());
         }
