@@ -1,0 +1,68 @@
+// Helpers for the procedure file's tests: a run over a small field table, the bytes a
+// writer produces, and expected text written with plain line feeds.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dbf_builder.h"
+#include "generator/generator.h"
+
+struct StringSink final : OutputSink {
+    bool write(const char* data, std::size_t size) override {
+        bytes.append(data, size);
+        return true;
+    }
+    std::string bytes;
+};
+
+// The field table as the header reader makes it from a data file with these fields.
+inline std::unique_ptr<RunState> run_with_fields(const std::vector<FieldSpec>& fields,
+                                                 const char* variable_prefix = "M") {
+    auto run = std::make_unique<RunState>();
+    DbfSpec spec;
+    spec.fields = fields;
+    std::string bytes = dbf_bytes(spec);
+    std::FILE* file = fmemopen(bytes.data(), bytes.size(), "rb");
+    EXPECT_NE(file, nullptr);
+    if (file == nullptr) return run;
+    EXPECT_EQ(read_dbf_header(file, run->header, run->field_table),
+              static_cast<int>(fields.size()));
+    std::fclose(file);
+    std::snprintf(run->settings.variable_prefix, sizeof run->settings.variable_prefix, "%s",
+                  variable_prefix);
+    return run;
+}
+
+template <typename Write>
+std::string written(Write write) {
+    StringSink sink;
+    auto out = std::make_unique<ProcedureWriter>(sink);
+    write(*out);
+    EXPECT_TRUE(out->flush());
+    return sink.bytes;
+}
+
+// Expected text is written with "\n"; the file has CR LF.
+inline std::string crlf(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+inline const std::string kSeparatorLine(48, '*');
+
+// The fields of the field-list worked example, in its order.
+inline std::vector<FieldSpec> worked_example_fields() {
+    return {{"NAME", 'C', 20}, {"NOTES", 'M', 10}, {"CITY", 'C', 15},
+            {"BALANCE", 'N', 10}, {"JOINED", 'D', 8}, {"ACTIVE", 'L', 1}};
+}

@@ -1,0 +1,186 @@
+// The whole procedure file: the error list, the fixed procedures' prefixes, and golden
+// files for the worked examples and the example customer table.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "generator_fixture.h"
+#include "golden.h"
+
+namespace {
+
+struct RecordingReport final : GenerationReport {
+    void format_file_missing(const char* message) override { messages.push_back(message); }
+    std::vector<std::string> messages;
+};
+
+std::string procedure_file(const RunState& run, RecordingReport& report) {
+    return written([&](ProcedureWriter& out) { write_procedure_file(run, out, report); });
+}
+
+void set(char* field, std::size_t size, const std::string& value) {
+    std::snprintf(field, size, "%s", value.c_str());
+}
+#define SET(field, value) set(field, sizeof field, value)
+
+TEST(ErrorList, ListsPrefixedNamesLongerThanEleven) {
+    struct Case {
+        const char* prefix;
+        std::vector<FieldSpec> fields;
+        std::vector<std::string> listed;
+    };
+    const Case cases[] = {
+        {"M", {{"CUSTNUMBER", 'C', 6}}, {}},
+        {"MM", {{"CUSTNUMBER", 'C', 6}}, {"MMCUSTNUMBER"}},
+        {"", {{"ABCDEFGHIJK", 'C', 6}}, {}},
+        {"ABCD", {{"CUSTNAM", 'C', 6}, {"CUSTNAME", 'C', 6}}, {"ABCDCUSTNAME"}},
+        // Memo fields have no variable, yet they are measured like the rest.
+        {"MM", {{"LONGNOTES1", 'M', 10}}, {"MMLONGNOTES1"}},
+        {"MM",
+         {{"BALANCEDUE", 'N', 8}, {"NAME", 'C', 5}, {"CUSTNUMBER", 'C', 6}, {"X", 'X', 1}},
+         {"MMBALANCEDUE", "MMCUSTNUMBER"}},
+        {"M", {}, {}},
+    };
+    for (const Case& c : cases) {
+        auto run = run_with_fields(c.fields, c.prefix);
+        std::string expected;
+        if (!c.listed.empty()) {
+            expected = "\n**** ERROR LIST-  VARIABLES CREATED WITH NAMES TO LONG:\n";
+            for (const std::string& name : c.listed) expected += "** " + name + "\n";
+            expected += "**** END OF ERROR LIST\n\n";
+        }
+        EXPECT_EQ(written([&](ProcedureWriter& out) { write_error_list(*run, out); }),
+                  crlf(expected))
+            << "prefix " << c.prefix << ", " << c.fields.size() << " fields";
+        for (int i = 0; i < run->field_table.count; ++i) {
+            bool listed = false;
+            for (const std::string& name : c.listed)
+                listed = listed || name == c.prefix + c.fields[static_cast<std::size_t>(i)].name;
+            EXPECT_EQ(name_too_long(*run, i), listed) << c.fields[static_cast<std::size_t>(i)].name;
+        }
+    }
+}
+
+TEST(FixedProcedures, ProcedurePrefixIsCopiedIntoEveryCall) {
+    struct Case {
+        const char* prefix;
+        std::vector<std::string> addrec_lines;  // some of ADDREC's lines, in order
+        std::vector<std::string> edit_lines;
+    };
+    const Case cases[] = {
+        {"", {"PROCEDURE ADDREC", "** DO PUBLIC   **THIS LINE IS NECCASARY IF NOT ALREADY IN CALLER'S FILE"},
+         {"PROCEDURE EDIT", "DO DISPSCRN"}},
+        {"CU",
+         {"PROCEDURE CUADDREC",
+          "** DO CUPUBLIC   **THIS LINE IS NECCASARY IF NOT ALREADY IN CALLER'S FILE",
+          "DO CUDISPSCRN", "DO CUBLANK", "  DO CUEDITDATA", "  DO CUBUF2REC"},
+         {"PROCEDURE CUEDIT", "DO CUDISPSCRN", "DO CUDISPDAT", "      DO CUDISPDAT",
+          "      DO CUREC2BUF", "         DO CUEDITDATA", "         DO CUBUF2REC"}},
+        // The prefix is text, never a template of its own.
+        {"%s", {"PROCEDURE %sADDREC"}, {"PROCEDURE %sEDIT", "DO %sDISPSCRN"}},
+    };
+    for (const Case& c : cases) {
+        auto run = run_with_fields({});
+        SET(run->settings.procedure_prefix, c.prefix);
+        auto in_order = [&](const std::string& text, const std::vector<std::string>& lines) {
+            std::size_t at = 0;
+            for (const std::string& line : lines) {
+                std::size_t found = text.find(crlf(line + "\n"), at);
+                EXPECT_NE(found, std::string::npos) << "prefix " << c.prefix << ": " << line;
+                if (found == std::string::npos) return;
+                EXPECT_TRUE(found == 0 || text[found - 1] == '\n') << line;
+                at = found + line.size();
+            }
+        };
+        std::string addrec = written([&](ProcedureWriter& out) { write_addrec(*run, out); });
+        std::string edit = written([&](ProcedureWriter& out) { write_edit(*run, out); });
+        in_order(addrec, c.addrec_lines);
+        in_order(edit, c.edit_lines);
+        EXPECT_EQ(addrec.rfind(crlf("RETURN\n" + kSeparatorLine + "\n")),
+                  addrec.size() - 58);
+        EXPECT_EQ(edit.rfind(crlf("RETURN\n" + kSeparatorLine + "\n")), edit.size() - 58);
+    }
+}
+
+// The worked example of the field-list procedures; its format file is missing, so the
+// four format procedures are empty and the missing file is told of once.
+TEST(ProcedureFileGolden, FieldListExampleWithoutFormatFile) {
+    auto run = run_with_fields(worked_example_fields());
+    std::string dir = temp_dir();
+    SET(run->settings.format_file_name, dir + "/CUSTOMER.FMT");
+    SET(run->alias_prefix, "CUSTOMER->");
+    RecordingReport report;
+    std::string file = procedure_file(*run, report);
+    expect_golden("prg/field_list_example.prg", file);
+    ASSERT_EQ(report.messages.size(), 1u);
+    EXPECT_EQ(report.messages[0], "FORMAT FILE " + dir + "/CUSTOMER.FMT NOT FOUND");
+
+    const std::string empty_bodies = crlf(
+        "PROCEDURE EDITDATA\n**\n** EDIT BUFFER\n**\nREAD\nRETURN\n" + kSeparatorLine +
+        "\nPROCEDURE DISPSCRN\n**\n** DISPLAY SCREEN FOR FIELD LAYOUT\n**\nCLEAR\nRETURN\n" +
+        kSeparatorLine + "\nPROCEDURE BLNKDISP\n**\n** BLANK FIELD ON DISPLAY\n**\nRETURN\n" +
+        kSeparatorLine + "\nPROCEDURE DISPDAT\n**\n** DISPLAY DATA IN RECORD\n**\nRETURN\n" +
+        std::string(37, '*') + "\n***     END OF PROCEDURE FILE     ***\n" +
+        std::string(37, '*') + "\n");
+    ASSERT_GE(file.size(), empty_bodies.size());
+    EXPECT_EQ(file.substr(file.size() - empty_bodies.size()), empty_bodies);
+}
+
+// The worked example of the format-file procedures: each of the four reads the file
+// from its first line.
+TEST(ProcedureFileGolden, FormatFileExample) {
+    auto run = run_with_fields(
+        {{"NAME", 'C', 20}, {"BALANCE", 'N', 10}, {"JOINED", 'D', 8}, {"ACTIVE", 'L', 1},
+         {"NOTES", 'M', 10}});
+    std::string dir = temp_dir();
+    std::string format = write_temp_file(dir, "CUSTOMER.FMT",
+                                         "@ 2,1 TO 10,60 DOUBLE\r\n"
+                                         "@ 3,5 SAY 'Name'\r\n"
+                                         "@ 3,20 GET CUSTOMER->NAME PICTURE '@!'\r\n"
+                                         "@ 4,20 GET CUSTOMER->BALANCE\r\n"
+                                         "@ 5,20 GET customer->JOINED\r\n"
+                                         "@ 6,20 GET CUSTOMER->ACTIVE\r\n"
+                                         "@ 7,20 GET CUSTOMER->NOTES\r\n"
+                                         "@ 8,5 SAY CUSTOMER->NAME\r\n"
+                                         "@ 3,20 get CUSTOMER->NAME\r\n");
+    SET(run->settings.format_file_name, format);
+    SET(run->alias_prefix, "CUSTOMER->");
+    RecordingReport report;
+    expect_golden("prg/format_example.prg", procedure_file(*run, report));
+    EXPECT_TRUE(report.messages.empty());
+}
+
+TEST(ProcedureFileGolden, ExampleCustomerTable) {
+    struct Case {
+        const char* golden;
+        const char* variable_prefix;
+        const char* procedure_prefix;
+        const char* default_date;
+    };
+    const Case cases[] = {
+        {"prg/customer.prg", "M", "", "DATE()"},
+        {"prg/customer_no_prefixes.prg", "", "", "DATE()"},
+        // ABCDCREDITLIM is thirteen characters: the error list appears.
+        {"prg/customer_long_prefixes.prg", "ABCD", "CUST", "CTOD('01/01/90')"},
+    };
+    const std::string examples = std::string(SCRIBLET_SOURCE_DIR) + "/examples/";
+    for (const Case& c : cases) {
+        auto run = std::make_unique<RunState>();
+        std::FILE* data = std::fopen((examples + "CUSTOMER.DBF").c_str(), "rb");
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(read_dbf_header(data, run->header, run->field_table), 11);
+        std::fclose(data);
+        SET(run->alias_prefix, "CUSTOMER->");
+        SET(run->settings.format_file_name, examples + "CUSTOMER.FMT");
+        SET(run->settings.variable_prefix, c.variable_prefix);
+        SET(run->settings.procedure_prefix, c.procedure_prefix);
+        SET(run->settings.default_date, c.default_date);
+        RecordingReport report;
+        expect_golden(c.golden, procedure_file(*run, report));
+        EXPECT_TRUE(report.messages.empty()) << c.golden;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+// The procedure file's writer: CR LF line ends, the buffer's edge, and the first failure.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "generator_fixture.h"
+
+namespace {
+
+// Records every write it is handed; fails from the given call on (counted from 1).
+struct FailingSink final : OutputSink {
+    explicit FailingSink(int fail_from_call) : fail_from(fail_from_call) {}
+    bool write(const char* data, std::size_t size) override {
+        ++calls;
+        sizes.push_back(size);
+        if (calls >= fail_from) return false;
+        bytes.append(data, size);
+        return true;
+    }
+    int fail_from;
+    int calls = 0;
+    std::vector<std::size_t> sizes;
+    std::string bytes;
+};
+
+constexpr std::size_t kBufferSize = 1 << 16;
+
+TEST(ProcedureWriter, EachLineFeedBecomesCarriageReturnLineFeed) {
+    struct Case {
+        std::vector<std::string> pieces;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{"RETURN\n"}, "RETURN\r\n"},
+        {{"no line end"}, "no line end"},
+        {{"\n\n"}, "\r\n\r\n"},
+        // A carriage return already in the text is kept; only the line feed gains one.
+        {{"A\r\nB\r"}, "A\r\r\nB\r"},
+        {{"PROCEDURE ", "", "CU", "EDIT", "\n**\n"}, "PROCEDURE CUEDIT\r\n**\r\n"},
+        // Text is never a format string.
+        {{"%s%n%d\n"}, "%s%n%d\r\n"},
+        {{std::string("A\0B\n", 4)}, std::string("A\0B\r\n", 5)},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = written([&](ProcedureWriter& out) {
+            for (const std::string& piece : c.pieces) out.write_output(piece);
+        });
+        EXPECT_EQ(bytes, c.expected) << "pieces[0]: " << c.pieces[0];
+    }
+}
+
+// Line ends that fall on the buffer's last byte, either half of CR LF on each side.
+TEST(ProcedureWriter, TextLongerThanTheBufferArrivesWholeInBufferSizedWrites) {
+    for (std::size_t line_feed_at : {kBufferSize - 2, kBufferSize - 1, kBufferSize}) {
+        std::string text(3 * kBufferSize + 17, 'x');
+        text[line_feed_at] = '\n';
+        text[text.size() - 1] = '\n';
+        std::string expected = crlf(text);
+
+        FailingSink sink(1 << 30);
+        auto out = std::make_unique<ProcedureWriter>(sink);
+        // In uneven pieces, so that pieces also end inside CR LF runs of the buffer.
+        for (std::size_t at = 0; at < text.size(); at += 7777)
+            out->write_output(std::string_view(text).substr(at, 7777));
+        EXPECT_TRUE(out->flush());
+        EXPECT_EQ(sink.bytes, expected) << "line feed at " << line_feed_at;
+        for (std::size_t size : sink.sizes) EXPECT_LE(size, kBufferSize);
+        EXPECT_EQ(sink.calls, 4);
+    }
+}
+
+TEST(ProcedureWriter, NothingReachesTheSinkAfterTheFirstFailedWrite) {
+    FailingSink sink(2);
+    auto out = std::make_unique<ProcedureWriter>(sink);
+    std::string block(kBufferSize, 'a');
+    out->write_output(block);
+    out->write_output(block);  // fills the buffer: the first write succeeds
+    EXPECT_FALSE(out->failed());
+    out->write_output("b");  // needs room: the second write fails
+    EXPECT_TRUE(out->failed());
+    for (int i = 0; i < 5; ++i) out->write_output(block + "\n");
+    EXPECT_FALSE(out->flush());
+    EXPECT_TRUE(out->failed());
+    EXPECT_EQ(sink.calls, 2);
+    EXPECT_EQ(sink.bytes, block);
+}
+
+TEST(ProcedureWriter, AFailureAtTheFinalFlushIsReported) {
+    FailingSink sink(1);
+    auto out = std::make_unique<ProcedureWriter>(sink);
+    out->write_output("RETURN\n");
+    EXPECT_FALSE(out->failed());
+    EXPECT_FALSE(out->flush());
+    EXPECT_TRUE(out->failed());
+}
+
+}  // namespace
