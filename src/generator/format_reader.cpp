@@ -13,27 +13,25 @@ FormatReader::FormatReader(std::FILE* file) : file_(file) {
     if (file_ == nullptr) file_done_ = true;
 }
 
-// Translates the bytes from `from` to raw_end_ in place: CR LF becomes LF and Ctrl-Z
+// Translates the bytes from stop_ to raw_end_ in place: CR LF becomes LF and Ctrl-Z
 // ends the file. A CR as the last byte read is held back until the byte after it is
 // known, unless the file has ended, where it stays as it is.
-void FormatReader::translate(std::size_t from) {
-    std::size_t out = stop_;
-    std::size_t in = from;
+void FormatReader::translate() {
+    std::size_t in = stop_;
+    if (const void* end = std::memchr(buffer_ + in, kCtrlZ, raw_end_ - in)) {
+        raw_end_ = static_cast<const char*>(end) - buffer_;
+        file_done_ = true;
+    }
+    std::size_t out = in;
     while (in < raw_end_) {
-        char c = buffer_[in];
-        if (c == kCtrlZ) {
-            file_done_ = true;
-            raw_end_ = in;
-            break;
-        }
-        if (c == '\r') {
-            if (in + 1 == raw_end_ && !file_done_) break;  // the next block decides
-            if (in + 1 < raw_end_ && buffer_[in + 1] == '\n') {
-                ++in;
-                continue;
-            }
-        }
-        buffer_[out++] = c;
+        const void* found = std::memchr(buffer_ + in, '\r', raw_end_ - in);
+        std::size_t cr = found ? static_cast<const char*>(found) - buffer_ : raw_end_;
+        if (out != in) std::memmove(buffer_ + out, buffer_ + in, cr - in);
+        out += cr - in;
+        in = cr;
+        if (in == raw_end_) break;
+        if (in + 1 == raw_end_ && !file_done_) break;  // the next block decides
+        if (in + 1 == raw_end_ || buffer_[in + 1] != '\n') buffer_[out++] = '\r';
         ++in;
     }
     // What is left (at most the held-back CR) moves down behind the translated text.
@@ -55,9 +53,8 @@ bool FormatReader::fill() {
     std::size_t room = sizeof buffer_ - raw_end_;
     std::size_t got = std::fread(buffer_ + raw_end_, 1, room, file_);
     if (got < room) file_done_ = true;  // end of file or a read error: either way the end
-    std::size_t from = stop_;
     raw_end_ += got;
-    translate(from);
+    translate();
     return true;
 }
 

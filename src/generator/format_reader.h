@@ -20,7 +20,7 @@ public:
 
 private:
     bool fill();
-    void translate(std::size_t from);
+    void translate();
 
     std::FILE* file_;
     bool file_done_ = false;  // end of file, Ctrl-Z or a read error seen
