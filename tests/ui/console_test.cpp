@@ -164,7 +164,6 @@ TEST(Console, WithoutABackendKeysAreEscAndNothingIsShown) {
     EXPECT_EQ(get_video_mode(), 3);
     console_write("\a");
     flush_screen();
-    set_backend(nullptr);
     EXPECT_EQ(bell_count(), 0);
     EXPECT_EQ(present_count(), 0);
 }
