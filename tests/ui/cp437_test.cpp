@@ -1,0 +1,73 @@
+// The code page 437 table: every byte's glyph leads back to that byte, text survives
+// the trip through UTF-8, and characters the code page lacks are refused.
+#include "cp437.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Decodes one whole UTF-8 character; -1 when text is not exactly one.
+long single_code_point(const std::string& text) {
+    if (text.empty()) return -1;
+    auto lead = static_cast<unsigned char>(text[0]);
+    std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || text.size() != length) return -1;
+    long code = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte & 0xC0) != 0x80) return -1;
+        code = (code << 6) | (byte & 0x3F);
+    }
+    return code;
+}
+
+TEST(Cp437, EveryGlyphIsOneCharacterThatLeadsBackToItsByte) {
+    for (int byte = 0; byte < 256; ++byte) {
+        std::string glyph = cp437_glyph(static_cast<unsigned char>(byte));
+        long code = single_code_point(glyph);
+        ASSERT_GE(code, 0) << "byte " << byte;
+        // 0 shows as a blank, the same glyph as the space that it comes back as.
+        int expected = byte == 0 ? 0x20 : byte;
+        EXPECT_EQ(cp437_from_unicode(static_cast<unsigned>(code)), expected) << "byte " << byte;
+    }
+}
+
+TEST(Cp437, GlyphsOfTheScreensAreTheirUnicodeForms) {
+    struct Case {
+        unsigned char byte;
+        const char* glyph;
+    };
+    const Case cases[] = {
+        {0xC9, "╔"}, {0xBB, "╗"}, {0xC8, "╚"}, {0xBC, "╝"}, {0xCD, "═"}, {0xBA, "║"},
+        {0xDA, "┌"}, {0xBF, "┐"}, {0xC0, "└"}, {0xD9, "┘"}, {0xC4, "─"}, {0xB3, "│"},
+        {0xB0, "░"}, {0xB1, "▒"}, {0xB2, "▓"}, {0xDB, "█"}, {0x82, "é"}, {0x9A, "Ü"},
+        {0xE1, "ß"}, {0x41, "A"}, {0x7E, "~"},
+    };
+    for (const Case& c : cases) EXPECT_STREQ(cp437_glyph(c.byte), c.glyph) << int(c.byte);
+}
+
+TEST(Cp437, TextOfEveryByteRoundTripsThroughUtf8) {
+    std::string all;
+    for (int byte = 1; byte < 256; ++byte) all += static_cast<char>(byte);
+    std::string utf8 = cp437_to_utf8(all);
+    std::string back;
+    ASSERT_TRUE(utf8_to_cp437(utf8.c_str(), back));
+    EXPECT_EQ(back, all);
+}
+
+TEST(Cp437, CharactersOutsideTheCodePageAndBrokenUtf8AreRefused) {
+    const char* refused[] = {"\xe4\xb8\xad", "a\xe2\x82\xac", "\xc3", "\xc3(", "\x80", "\xff",
+                             "\xf0\x9f\x98\x80"};
+    for (const char* text : refused) {
+        std::string out;
+        EXPECT_FALSE(utf8_to_cp437(text, out)) << testing::PrintToString(std::string(text));
+    }
+    EXPECT_EQ(cp437_from_unicode(0x20AC), -1);  // the euro sign came after the PC
+    std::string out;
+    ASSERT_TRUE(utf8_to_cp437("CAF\xc3\x89.DBF", out));
+    EXPECT_EQ(out, "CAF\x90.DBF");
+}
+
+}  // namespace
