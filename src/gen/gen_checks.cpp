@@ -108,9 +108,7 @@ std::size_t find_word(std::string_view text, std::size_t from, Match matches) {
     return kNoPosition;
 }
 
-std::size_t find_keyword(std::string_view text, std::string_view keyword) {
-    return find_word(text, 0, [&](std::string_view word) { return same_ignoring_case(word, keyword); });
-}
+bool is_get_word(std::string_view word) { return same_ignoring_case(word, "GET"); }
 
 // PICTURE, or any abbreviation of it down to the four letters dBase requires.
 bool is_picture_word(std::string_view word) {
@@ -164,7 +162,7 @@ private:
 
     // A get whose G is not a capital: the scan passes over it.
     void check_lower_case_get(std::string_view piece, std::string_view line, std::size_t stop) {
-        std::size_t get = find_keyword(line, "GET");
+        std::size_t get = find_word(line, 0, is_get_word);
         if (get == kNoPosition || line[get] != 'g') return;
         if (stop != kNoPosition && stop < get) return;
         std::string text = "the keyword " + shown(line.substr(get, 3)) +
@@ -186,11 +184,11 @@ private:
                  "that cannot compile");
             return;
         }
-        std::size_t get = find_keyword(line.substr(stop), "GET");
+        std::size_t get = find_word(line, stop, is_get_word);
         if (get == kNoPosition) return;
         warn("the capital S in the quoted text " + label +
              " is taken for the keyword: EDITDATA, BLNKDISP and DISPDAT do not take the GET "
-             "that follows on the line, so " + shown(field_token(line, stop + get)) +
+             "that follows on the line, so " + shown(field_token(line, get)) +
              " is never edited, blanked or shown");
     }
 

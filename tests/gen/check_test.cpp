@@ -1,0 +1,378 @@
+// scriblet-gen --check: each hazard of the generated procedures found on a small table
+// and format file of its own, with its line, and gone once the input is mended.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dbf/dbf.h"
+#include "gen_support.h"
+
+namespace {
+
+const std::vector<FieldSpec> kFields = {{"NAME", 'C', 20},     {"CITY", 'C', 15},
+                                        {"AMOUNT", 'N', 8, 2}, {"JOINED", 'D', 8},
+                                        {"ACTIVE", 'L', 1},    {"NOTES", 'M', 10}};
+
+// A format file that the procedures take as meant: every GET in capitals, through the
+// alias, numbers with decimals under a PICTURE, no GET of the memo field.
+const std::vector<std::string> kCleanLines = {
+    "@ 2,1 TO 8,60 DOUBLE",                       // 1
+    "@ 3,5 SAY 'Name'",                           // 2
+    "@ 3,20 GET CUST->NAME PICTURE '@!'",         // 3
+    "@ 4,5 SAY 'City'",                           // 4
+    "@ 4,20 GET CUST->CITY",                      // 5
+    "@ 5,5 SAY 'Amount'",                         // 6
+    "@ 5,20 GET CUST->AMOUNT PICTURE '99999.99'",  // 7
+    "@ 6,5 SAY 'Joined'",                         // 8
+    "@ 6,20 GET CUST->JOINED",                    // 9
+    "@ 7,20 GET CUST->ACTIVE",                    // 10
+};
+
+std::string format_text(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+}
+
+// The clean lines with line `number` (from 1) replaced.
+std::string replaced(int number, const std::string& line) {
+    std::vector<std::string> lines = kCleanLines;
+    lines[number - 1] = line;
+    return format_text(lines);
+}
+
+// The clean lines with more lines after them.
+std::string appended(const std::vector<std::string>& more) {
+    std::vector<std::string> lines = kCleanLines;
+    lines.insert(lines.end(), more.begin(), more.end());
+    return format_text(lines);
+}
+
+std::vector<FieldSpec> fields_plus(const std::vector<FieldSpec>& more) {
+    std::vector<FieldSpec> fields = kFields;
+    fields.insert(fields.end(), more.begin(), more.end());
+    return fields;
+}
+
+// A label line of exactly `length` characters.
+std::string label_of_length(std::size_t length) {
+    std::string line = "@ 9,5 SAY '";
+    line += std::string(length - line.size() - 1, 'x');
+    return line + "'";
+}
+
+struct Input {
+    std::vector<FieldSpec> fields = kFields;
+    std::vector<std::string> args;
+    std::string format = format_text(kCleanLines);
+};
+
+Input in_table(const std::vector<FieldSpec>& fields) {
+    Input input;
+    input.fields = fields;
+    return input;
+}
+
+Input with_options(const std::vector<FieldSpec>& fields, const std::vector<std::string>& args) {
+    Input input = in_table(fields);
+    input.args = args;
+    return input;
+}
+
+Input in_format(const std::string& format, const std::vector<FieldSpec>& fields = kFields) {
+    Input input = in_table(fields);
+    input.format = format;
+    return input;
+}
+
+struct HazardCase {
+    const char* what;
+    Input hazard;
+    std::vector<std::string> warnings;  // the start of each line, in order
+    Input mended;
+};
+
+void PrintTo(const HazardCase& c, std::ostream* os) { *os << c.what; }
+
+GenResult check(const Input& input, std::string* folder = nullptr) {
+    std::string dir = temp_dir();
+    DbfSpec spec;
+    spec.fields = input.fields;
+    write_temp_file(dir, "cust.dbf", dbf_bytes(spec));
+    write_temp_file(dir, "cust.fmt", input.format);
+    std::vector<std::string> args = {"--check"};
+    args.insert(args.end(), input.args.begin(), input.args.end());
+    args.push_back("cust");
+    if (folder != nullptr) *folder = dir;
+    return run_gen(args, dir);
+}
+
+const std::vector<HazardCase>& hazard_cases() {
+    static const std::vector<HazardCase> cases = {
+        {"a field named OPTION",
+         in_table(fields_plus({{"OPTION", 'C', 1}})),
+         {"CUST.DBF: field OPTION: EDIT uses a memory variable OPTION, and dBase finds the "
+          "field first, so EDIT edits the field and may never leave its loop"},
+         in_table(fields_plus({{"OPTN", 'C', 1}}))},
+        {"a field named CORRECT",
+         in_table(fields_plus({{"CORRECT", 'C', 1}})),
+         {"CUST.DBF: field CORRECT: EDIT and ADDREC use a memory variable CORRECT"},
+         in_table(fields_plus({{"CORRECTED", 'C', 1}}))},
+        {"a field named recn in lower case",
+         in_table(fields_plus({{"recn", 'N', 8}})),
+         {"CUST.DBF: field recn: EDIT uses a memory variable RECN"},
+         in_table(fields_plus({{"recno", 'N', 8}}))},
+        {"an empty variable prefix",
+         with_options(kFields, {"-v", ""}),
+         {"CUST.DBF: the variable prefix is empty: the memory variables are the fields "
+          "themselves, so BUF2REC copies every field onto itself and ADDREC changes the "
+          "current record in place, even when the user answers A"},
+         with_options(kFields, {"-v", "m"})},
+        {"a GET of the memo field",
+         in_format(appended({"@ 8,20 GET CUST->NOTES"})),
+         {"CUST.FMT:11: GET CUST->NOTES: NOTES is a memo field, and EDITDATA's GET names "
+          "MNOTES, a memory variable that PUBLIC never creates, so the GET fails at run time"},
+         in_format(appended({"@ 8,20 SAY CUST->NOTES"}))},
+        {"a numeric GET with decimals and no PICTURE",
+         in_format(replaced(7, "@ 5,20 GET CUST->AMOUNT")),
+         {"CUST.FMT:7: GET CUST->AMOUNT: AMOUNT is numeric with 2 decimals and the GET has no "
+          "PICTURE; BLANK stores 0, so the GET offers no decimal places and typed decimals "
+          "are lost"},
+         in_format(replaced(7, "@ 5,20 GET CUST->AMOUNT pict '99999.99'"))},
+        {"a PICTURE inside a quoted text is no PICTURE",
+         in_format(replaced(7, "@ 5,20 GET CUST->AMOUNT VALID CUST->AMOUNT<>'PICTURE'")),
+         {"CUST.FMT:7: GET CUST->AMOUNT: AMOUNT is numeric with 2 decimals"},
+         in_format(replaced(7, "@ 5,20 GET CUST->AMOUNT PICTURE '9999.99' VALID CUST->AMOUNT>0"))},
+        {"a lower-case get",
+         in_format(replaced(3, "@ 3,20 get CUST->NAME PICTURE '@!'")),
+         {"CUST.FMT:3: the keyword get is in lower case and no capital S or G comes before "
+          "it: EDITDATA, BLNKDISP and DISPDAT do not take this GET, so CUST->NAME is never "
+          "edited, blanked or shown (DISPSCRN still copies the line as a screen line)"},
+         in_format(replaced(3, "@ 3,20 Get CUST->NAME PICTURE '@!'"))},
+        {"a capital G in a label before the keyword's own capital",
+         in_format(replaced(4, "@ 4,5 say 'Gross amount'")),
+         {"CUST.FMT:4: the capital G in the quoted text 'Gross amount' is taken for the GET "
+          "keyword: BLNKDISP and DISPDAT write a statement that cannot compile"},
+         in_format(replaced(4, "@ 4,5 SAY 'Gross amount'"))},
+        {"a capital S in a label ahead of a GET",
+         in_format(replaced(5, "@ 4,5 say 'Sum' GET CUST->CITY")),
+         {"CUST.FMT:5: the capital S in the quoted text 'Sum' is taken for the keyword: "
+          "EDITDATA, BLNKDISP and DISPDAT do not take the GET that follows on the line, so "
+          "CUST->CITY is never edited, blanked or shown"},
+         // Without a GET after it the S does no harm: DISPSCRN takes the line whole.
+         in_format(replaced(4, "@ 4,5 say 'Sum'"))},
+        {"a GET without the alias",
+         in_format(replaced(5, "@ 4,20 GET CITY")),
+         {"CUST.FMT:5: GET CITY does not begin with the alias CUST->: EDITDATA leaves the GET "
+          "on the database field, and BLNKDISP cuts 6 characters from a token that does not "
+          "carry them",
+          "CUST.FMT:5: GET CITY: no field name follows the alias"},
+         // The alias in any case is the alias.
+         in_format(replaced(5, "@ 4,20 GET cust->CITY"))},
+        {"a field name in another case",
+         in_format(replaced(5, "@ 4,20 GET CUST->City")),
+         {"CUST.FMT:5: GET CUST->City: City is no field of the table (the name must match a "
+          "field exactly, case included; the field is CITY): BLNKDISP falls back to "
+          "LEN(CUST->City) and the procedures may name a field that does not exist"},
+         in_format(replaced(5, "@ 4,20 GET CUST->CITY"))},
+        {"a field that is not in the table",
+         in_format(replaced(5, "@ 4,20 GET CUST->TOWN")),
+         {"CUST.FMT:5: GET CUST->TOWN: TOWN is no field of the table (the name must match a "
+          "field exactly, case included): BLNKDISP"},
+         in_format(replaced(5, "@ 4,20 GET CUST->TOWN"), fields_plus({{"TOWN", 'C', 15}}))},
+        {"a line one character too long for a read, counted as one line",
+         in_format(appended({label_of_length(1022), "@ 9,20 GET CUST->AMOUNT"})),
+         {"CUST.FMT:11: the line is longer than one read (1022 characters with its line "
+          "feed), so the procedures handle it as several lines",
+          "CUST.FMT:12: GET CUST->AMOUNT: AMOUNT is numeric"},
+         in_format(appended({label_of_length(1021)}))},
+        {"a variable name too long",
+         with_options(fields_plus({{"CUSTNUMBER", 'C', 6}}), {"-v", "mm"}),
+         {"CUST.DBF: field CUSTNUMBER: the variable name MMCUSTNUMBER is longer than 11 "
+          "characters (the procedure file lists it as an error)"},
+         with_options(fields_plus({{"CUSTNUMBER", 'C', 6}}), {"-v", "m"})},
+        {"a memo field's name too long too",
+         in_table(fields_plus({{"REMARKSTEXT", 'M', 10}})),
+         {"CUST.DBF: field REMARKSTEXT: the variable name MREMARKSTEXT is longer than 11"},
+         in_table(fields_plus({{"REMARKS", 'M', 10}}))},
+        {"two variables alike in their first 10 characters",
+         in_table(fields_plus({{"CUSTNAME01", 'C', 10}, {"CUSTNAME02", 'C', 10}})),
+         {"CUST.DBF: fields CUSTNAME01 and CUSTNAME02: the memory variables MCUSTNAME01 and "
+          "MCUSTNAME02 are the same in their first 10 characters, and dBase III keeps only "
+          "10, so they are one variable there"},
+         // A memo field has no variable to clash with.
+         in_table(fields_plus({{"CUSTNAME01", 'C', 10}, {"CUSTNAME02", 'M', 10}}))},
+        {"two fields of one name",
+         in_table(fields_plus({{"CITY", 'C', 10}})),
+         {"CUST.DBF: fields CITY and CITY: the memory variables MCITY and MCITY are the same"},
+         in_table(fields_plus({{"TOWN", 'C', 10}}))},
+        {"the table's warnings first, then the format file's in line order",
+         in_format(format_text({"@ 1,1 GET CUST->AMOUNT", "@ 2,1 SAY 'x'", "@ 3,1 GET CUST->NOTES"}),
+                   fields_plus({{"OPTION", 'C', 1}})),
+         {"CUST.DBF: field OPTION", "CUST.FMT:1: GET CUST->AMOUNT", "CUST.FMT:3: GET CUST->NOTES"},
+         in_format(format_text({"@ 1,1 GET CUST->AMOUNT PICTURE '9999.99'", "@ 2,1 SAY 'x'"}),
+                   fields_plus({{"OPTN", 'C', 1}}))},
+    };
+    return cases;
+}
+
+class Hazard : public testing::TestWithParam<HazardCase> {};
+
+TEST_P(Hazard, FoundWithItsLineAndGoneWhenMended) {
+    const HazardCase& c = GetParam();
+    GenResult found = check(c.hazard);
+    EXPECT_EQ(found.status, 3);
+    EXPECT_EQ(found.err, "");
+    std::vector<std::string> lines = lines_of(found.out);
+    ASSERT_EQ(lines.size(), c.warnings.size()) << found.out;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i].substr(0, c.warnings[i].size()), c.warnings[i]);
+
+    GenResult mended = check(c.mended);
+    EXPECT_EQ(mended.status, 0);
+    EXPECT_EQ(mended.out, "");
+    EXPECT_EQ(mended.err, "");
+}
+
+std::string hazard_name(const testing::TestParamInfo<HazardCase>& info) {
+    std::string name;
+    bool capital = true;
+    for (const char* p = info.param.what; *p != '\0'; ++p) {
+        char c = *p;
+        bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!alnum) {
+            capital = true;
+            continue;
+        }
+        name += capital && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        capital = false;
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachRule, Hazard, testing::ValuesIn(hazard_cases()), hazard_name);
+
+TEST(Check, MissingFormatFileIsAWarning) {
+    std::string dir = temp_dir();
+    DbfSpec spec;
+    spec.fields = kFields;
+    write_temp_file(dir, "cust.dbf", dbf_bytes(spec));
+    GenResult result = run_gen({"--check", "cust"}, dir);
+    EXPECT_EQ(result.status, 3);
+    EXPECT_EQ(result.out, "FORMAT FILE CUST.FMT NOT FOUND\n");
+    GenResult quiet = run_gen({"--check", "--quiet", "cust"}, dir);
+    EXPECT_EQ(quiet.status, 3);
+    EXPECT_EQ(quiet.out, "");
+    EXPECT_EQ(quiet.err, "");
+}
+
+// The example's own hazards, left in its format file on purpose: BALANCE without a
+// PICTURE, the GET of the memo field NOTES, and the lower-case get.
+TEST(Check, ExampleShowsExactlyItsKnownHazards) {
+    std::string examples = std::string(SCRIBLET_SOURCE_DIR) + "/examples";
+    GenResult result = run_gen({"--check", "customer"}, examples);
+    EXPECT_EQ(result.status, 3);
+    EXPECT_EQ(result.err, "");
+    std::vector<std::string> lines = lines_of(result.out);
+    ASSERT_EQ(lines.size(), 3u) << result.out;
+    EXPECT_EQ(lines[0].rfind("CUSTOMER.FMT:4: GET CUSTOMER->BALANCE: BALANCE is numeric with 2 decimals", 0), 0u);
+    EXPECT_EQ(lines[1].rfind("CUSTOMER.FMT:7: GET CUSTOMER->NOTES: NOTES is a memo field", 0), 0u);
+    EXPECT_EQ(lines[2].rfind("CUSTOMER.FMT:9: the keyword get is in lower case", 0), 0u);
+}
+
+// The example's table with its format file mended: a realistic input that is clean.
+TEST(Check, MendedExampleIsClean) {
+    std::string examples = std::string(SCRIBLET_SOURCE_DIR) + "/examples";
+    std::string format = read_file(examples + "/CUSTOMER.FMT");
+    auto mend = [&](const std::string& from, const std::string& to) {
+        std::size_t at = format.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        format.replace(at, from.size(), to);
+    };
+    mend("GET CUSTOMER->BALANCE\r\n", "GET CUSTOMER->BALANCE PICTURE '9999999.99'\r\n");
+    mend("@ 7,20 GET CUSTOMER->NOTES\r\n", "");
+    mend("@ 3,20 get CUSTOMER->NAME\r\n", "");
+    std::string dir = temp_dir();
+    write_temp_file(dir, "CUSTOMER.DBF", read_file(examples + "/CUSTOMER.DBF"));
+    write_temp_file(dir, "CUSTOMER.FMT", format);
+    GenResult result = run_gen({"--check", "customer"}, dir);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "");
+}
+
+// A generation tells the same on standard error and still writes the file; --check
+// writes nothing and does not mind an existing file.
+TEST(Check, GenerationWarnsOnStandardErrorAndWrites) {
+    std::string examples = std::string(SCRIBLET_SOURCE_DIR) + "/examples";
+    GenResult checked = run_gen({"--check", "customer"}, examples);
+    std::string dir = temp_dir();
+    for (const char* name : {"CUSTOMER.DBF", "CUSTOMER.FMT"})
+        write_temp_file(dir, name, read_file(examples + "/" + name));
+
+    GenResult generated = run_gen({"customer"}, dir);
+    EXPECT_EQ(generated.status, 0);
+    std::string expected;
+    for (const std::string& line : lines_of(checked.out)) expected += "scriblet-gen: warning: " + line + "\n";
+    EXPECT_EQ(generated.err, expected);
+    EXPECT_EQ(generated.out, "");
+    EXPECT_TRUE(file_exists(dir + "/CUSTOMER.PRG"));
+
+    GenResult quiet = run_gen({"--quiet", "--force", "customer"}, dir);
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, "");
+
+    write_temp_file(dir, "CUSTOMER.PRG", "old");
+    GenResult again = run_gen({"--check", "customer"}, dir);
+    EXPECT_EQ(again.status, 3);
+    EXPECT_EQ(again.out, checked.out);
+    EXPECT_EQ(read_file(dir + "/CUSTOMER.PRG"), "old");
+}
+
+TEST(Check, ErrorsKeepTheirStatus) {
+    std::string dir = temp_dir();
+    GenResult missing = run_gen({"--check", "nope"}, dir);
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out, "");
+    GenResult usage = run_gen({"--check", "--quiet", "-v", "a-b", "nope"}, dir);
+    EXPECT_EQ(usage.status, 2);
+    EXPECT_NE(usage.err, "");
+}
+
+// Real tables and format files: --check runs through every one without a crash.
+TEST(Check, EveryAcceptedSharedFile) {
+    std::vector<SharedFile> tables = shared_files("dbf");
+    if (tables.empty()) GTEST_SKIP() << "../shared/testdata is not here";
+    std::vector<std::string> format_tables;
+    std::vector<SharedFile> formats = shared_files("fmt", &format_tables);
+    int checked = 0;
+    auto run_check = [&](const std::string& table, const std::string& format) {
+        std::FILE* stream = std::fopen(table.c_str(), "rb");
+        ASSERT_NE(stream, nullptr);
+        DbfHeader header;
+        FieldTable fields;
+        bool accepted = read_dbf_header(stream, header, fields) >= 0;
+        std::fclose(stream);
+        if (!accepted) return;
+        std::vector<std::string> args = {"--check"};
+        if (!format.empty()) args.insert(args.end(), {"-f", format});
+        args.push_back(base_name(table));
+        GenResult result = run_gen(args, directory_of(table));
+        EXPECT_TRUE(result.status == 0 || result.status == 3) << result.status << result.err;
+        EXPECT_EQ(result.err, "");
+        ++checked;
+    };
+    for (const SharedFile& table : tables) {
+        SCOPED_TRACE(table.relative);
+        run_check(table.path, "");
+    }
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        SCOPED_TRACE(formats[i].relative);
+        std::string table = format_tables[i].empty() ? "" : shared_testdata(format_tables[i]);
+        if (!table.empty()) run_check(table, formats[i].path);
+    }
+    EXPECT_GT(checked, 0);
+}
+
+}  // namespace
