@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,16 @@ struct RecordingReport final : GenerationReport {
 
 std::string procedure_file(const RunState& run, RecordingReport& report) {
     return written([&](ProcedureWriter& out) { write_procedure_file(run, out, report); });
+}
+
+// Every format file opened for the four procedures is closed again.
+int open_descriptors() {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        (void)entry;
+        ++count;
+    }
+    return count;
 }
 
 void set(char* field, std::size_t size, const std::string& value) {
@@ -148,7 +159,9 @@ TEST(ProcedureFileGolden, FormatFileExample) {
     SET(run->settings.format_file_name, format);
     SET(run->alias_prefix, "CUSTOMER->");
     RecordingReport report;
+    int descriptors = open_descriptors();
     expect_golden("prg/format_example.prg", procedure_file(*run, report));
+    EXPECT_EQ(open_descriptors(), descriptors);
     EXPECT_TRUE(report.messages.empty());
 }
 

@@ -85,6 +85,15 @@ TEST(ProcedureWriter, NothingReachesTheSinkAfterTheFirstFailedWrite) {
     EXPECT_TRUE(out->failed());
     EXPECT_EQ(sink.calls, 2);
     EXPECT_EQ(sink.bytes, block);
+
+    // The failure found while a line end goes in: its second half stays out as well.
+    FailingSink at_line_end(1);
+    auto writer = std::make_unique<ProcedureWriter>(at_line_end);
+    writer->write_output(block);
+    writer->write_output("\n");
+    EXPECT_TRUE(writer->failed());
+    EXPECT_FALSE(writer->flush());
+    EXPECT_EQ(at_line_end.calls, 1);
 }
 
 TEST(ProcedureWriter, AFailureAtTheFinalFlushIsReported) {
