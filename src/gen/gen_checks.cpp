@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cp437.h"
+#include "files/files.h"
 #include "generator/format_reader.h"
 #include "generator/format_rules.h"
 #include "generator/generator.h"
@@ -117,6 +118,18 @@ bool is_picture_word(std::string_view word) {
            same_ignoring_case(word, kPicture.substr(0, word.size()));
 }
 
+// A file as this file system names it, which is what an editor given FILE:LINE opens.
+std::string shown_file(const char* pc_name) {
+    std::string path = resolve_name(pc_name);
+    std::string text;
+    for (char c : path) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) text += cp437_glyph(byte);
+        else text += c;
+    }
+    return text;
+}
+
 int find_field_ignoring_case(const FieldTable& table, std::string_view name) {
     for (int i = 0; i < table.count; ++i)
         if (same_ignoring_case(field_name(table.fields[i]), name)) return i;
@@ -127,7 +140,7 @@ class FormatChecker {
 public:
     FormatChecker(const RunState& run, WarningSink& sink)
         : run_(run), sink_(sink), index_(run.field_table), alias_(run.alias_prefix),
-          file_(shown(run.settings.format_file_name)) {}
+          file_(shown_file(run.settings.format_file_name)) {}
 
     int warnings() const { return warnings_; }
 
@@ -264,7 +277,7 @@ std::string shown(std::string_view cp437) {
 
 int check_table(const RunState& run, WarningSink& sink) {
     const FieldTable& table = run.field_table;
-    std::string file = shown(run.data_file_name) + ": ";
+    std::string file = shown_file(run.data_file_name) + ": ";
     int warnings = 0;
     auto warn = [&](const std::string& text) {
         ++warnings;

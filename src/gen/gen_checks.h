@@ -12,7 +12,8 @@
 class WarningSink {
 public:
     virtual ~WarningSink() = default;
-    // One warning: "FILE:LINE: text" or "FILE: text", in UTF-8, without a line end.
+    // One warning: "FILE:LINE: text" or "FILE: text", in UTF-8, without a line end; FILE
+    // is the path on this file system.
     virtual void warning(const std::string& line) = 0;
 };
 

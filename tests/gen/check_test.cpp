@@ -112,105 +112,105 @@ const std::vector<HazardCase>& hazard_cases() {
     static const std::vector<HazardCase> cases = {
         {"a field named OPTION",
          in_table(fields_plus({{"OPTION", 'C', 1}})),
-         {"CUST.DBF: field OPTION: EDIT uses a memory variable OPTION, and dBase finds the "
+         {"cust.dbf: field OPTION: EDIT uses a memory variable OPTION, and dBase finds the "
           "field first, so EDIT edits the field and may never leave its loop"},
          in_table(fields_plus({{"OPTN", 'C', 1}}))},
         {"a field named CORRECT",
          in_table(fields_plus({{"CORRECT", 'C', 1}})),
-         {"CUST.DBF: field CORRECT: EDIT and ADDREC use a memory variable CORRECT"},
+         {"cust.dbf: field CORRECT: EDIT and ADDREC use a memory variable CORRECT"},
          in_table(fields_plus({{"CORRECTED", 'C', 1}}))},
         {"a field named recn in lower case",
          in_table(fields_plus({{"recn", 'N', 8}})),
-         {"CUST.DBF: field recn: EDIT uses a memory variable RECN"},
+         {"cust.dbf: field recn: EDIT uses a memory variable RECN"},
          in_table(fields_plus({{"recno", 'N', 8}}))},
         {"an empty variable prefix",
          with_options(kFields, {"-v", ""}),
-         {"CUST.DBF: the variable prefix is empty: the memory variables are the fields "
+         {"cust.dbf: the variable prefix is empty: the memory variables are the fields "
           "themselves, so BUF2REC copies every field onto itself and ADDREC changes the "
           "current record in place, even when the user answers A"},
          with_options(kFields, {"-v", "m"})},
         {"a GET of the memo field",
          in_format(appended({"@ 8,20 GET CUST->NOTES"})),
-         {"CUST.FMT:11: GET CUST->NOTES: NOTES is a memo field, and EDITDATA's GET names "
+         {"cust.fmt:11: GET CUST->NOTES: NOTES is a memo field, and EDITDATA's GET names "
           "MNOTES, a memory variable that PUBLIC never creates, so the GET fails at run time"},
          in_format(appended({"@ 8,20 SAY CUST->NOTES"}))},
         {"a numeric GET with decimals and no PICTURE",
          in_format(replaced(7, "@ 5,20 GET CUST->AMOUNT")),
-         {"CUST.FMT:7: GET CUST->AMOUNT: AMOUNT is numeric with 2 decimals and the GET has no "
+         {"cust.fmt:7: GET CUST->AMOUNT: AMOUNT is numeric with 2 decimals and the GET has no "
           "PICTURE; BLANK stores 0, so the GET offers no decimal places and typed decimals "
           "are lost"},
          in_format(replaced(7, "@ 5,20 GET CUST->AMOUNT pict '99999.99'"))},
         {"a PICTURE inside a quoted text is no PICTURE",
          in_format(replaced(7, "@ 5,20 GET CUST->AMOUNT VALID CUST->AMOUNT<>'PICTURE'")),
-         {"CUST.FMT:7: GET CUST->AMOUNT: AMOUNT is numeric with 2 decimals"},
+         {"cust.fmt:7: GET CUST->AMOUNT: AMOUNT is numeric with 2 decimals"},
          in_format(replaced(7, "@ 5,20 GET CUST->AMOUNT PICTURE '9999.99' VALID CUST->AMOUNT>0"))},
         {"a lower-case get",
          in_format(replaced(3, "@ 3,20 get CUST->NAME PICTURE '@!'")),
-         {"CUST.FMT:3: the keyword get is in lower case and no capital S or G comes before "
+         {"cust.fmt:3: the keyword get is in lower case and no capital S or G comes before "
           "it: EDITDATA, BLNKDISP and DISPDAT do not take this GET, so CUST->NAME is never "
           "edited, blanked or shown (DISPSCRN still copies the line as a screen line)"},
          in_format(replaced(3, "@ 3,20 Get CUST->NAME PICTURE '@!'"))},
         {"a capital G in a label before the keyword's own capital",
          in_format(replaced(4, "@ 4,5 say 'Gross amount'")),
-         {"CUST.FMT:4: the capital G in the quoted text 'Gross amount' is taken for the GET "
+         {"cust.fmt:4: the capital G in the quoted text 'Gross amount' is taken for the GET "
           "keyword: BLNKDISP and DISPDAT write a statement that cannot compile"},
          in_format(replaced(4, "@ 4,5 SAY 'Gross amount'"))},
         {"a capital S in a label ahead of a GET",
          in_format(replaced(5, "@ 4,5 say 'Sum' GET CUST->CITY")),
-         {"CUST.FMT:5: the capital S in the quoted text 'Sum' is taken for the keyword: "
+         {"cust.fmt:5: the capital S in the quoted text 'Sum' is taken for the keyword: "
           "EDITDATA, BLNKDISP and DISPDAT do not take the GET that follows on the line, so "
           "CUST->CITY is never edited, blanked or shown"},
          // Without a GET after it the S does no harm: DISPSCRN takes the line whole.
          in_format(replaced(4, "@ 4,5 say 'Sum'"))},
         {"a GET without the alias",
          in_format(replaced(5, "@ 4,20 GET CITY")),
-         {"CUST.FMT:5: GET CITY does not begin with the alias CUST->: EDITDATA leaves the GET "
+         {"cust.fmt:5: GET CITY does not begin with the alias CUST->: EDITDATA leaves the GET "
           "on the database field, and BLNKDISP cuts 6 characters from a token that does not "
           "carry them",
-          "CUST.FMT:5: GET CITY: no field name follows the alias"},
+          "cust.fmt:5: GET CITY: no field name follows the alias"},
          // The alias in any case is the alias.
          in_format(replaced(5, "@ 4,20 GET cust->CITY"))},
         {"a field name in another case",
          in_format(replaced(5, "@ 4,20 GET CUST->City")),
-         {"CUST.FMT:5: GET CUST->City: City is no field of the table (the name must match a "
+         {"cust.fmt:5: GET CUST->City: City is no field of the table (the name must match a "
           "field exactly, case included; the field is CITY): BLNKDISP falls back to "
           "LEN(CUST->City) and the procedures may name a field that does not exist"},
          in_format(replaced(5, "@ 4,20 GET CUST->CITY"))},
         {"a field that is not in the table",
          in_format(replaced(5, "@ 4,20 GET CUST->TOWN")),
-         {"CUST.FMT:5: GET CUST->TOWN: TOWN is no field of the table (the name must match a "
+         {"cust.fmt:5: GET CUST->TOWN: TOWN is no field of the table (the name must match a "
           "field exactly, case included): BLNKDISP"},
          in_format(replaced(5, "@ 4,20 GET CUST->TOWN"), fields_plus({{"TOWN", 'C', 15}}))},
         {"a line one character too long for a read, counted as one line",
          in_format(appended({label_of_length(1022), "@ 9,20 GET CUST->AMOUNT"})),
-         {"CUST.FMT:11: the line is longer than one read (1022 characters with its line "
+         {"cust.fmt:11: the line is longer than one read (1022 characters with its line "
           "feed), so the procedures handle it as several lines",
-          "CUST.FMT:12: GET CUST->AMOUNT: AMOUNT is numeric"},
+          "cust.fmt:12: GET CUST->AMOUNT: AMOUNT is numeric"},
          in_format(appended({label_of_length(1021)}))},
         {"a variable name too long",
          with_options(fields_plus({{"CUSTNUMBER", 'C', 6}}), {"-v", "mm"}),
-         {"CUST.DBF: field CUSTNUMBER: the variable name MMCUSTNUMBER is longer than 11 "
+         {"cust.dbf: field CUSTNUMBER: the variable name MMCUSTNUMBER is longer than 11 "
           "characters (the procedure file lists it as an error)"},
          with_options(fields_plus({{"CUSTNUMBER", 'C', 6}}), {"-v", "m"})},
         {"a memo field's name too long too",
          in_table(fields_plus({{"REMARKSTEXT", 'M', 10}})),
-         {"CUST.DBF: field REMARKSTEXT: the variable name MREMARKSTEXT is longer than 11"},
+         {"cust.dbf: field REMARKSTEXT: the variable name MREMARKSTEXT is longer than 11"},
          in_table(fields_plus({{"REMARKS", 'M', 10}}))},
         {"two variables alike in their first 10 characters",
          in_table(fields_plus({{"CUSTNAME01", 'C', 10}, {"CUSTNAME02", 'C', 10}})),
-         {"CUST.DBF: fields CUSTNAME01 and CUSTNAME02: the memory variables MCUSTNAME01 and "
+         {"cust.dbf: fields CUSTNAME01 and CUSTNAME02: the memory variables MCUSTNAME01 and "
           "MCUSTNAME02 are the same in their first 10 characters, and dBase III keeps only "
           "10, so they are one variable there"},
          // A memo field has no variable to clash with.
          in_table(fields_plus({{"CUSTNAME01", 'C', 10}, {"CUSTNAME02", 'M', 10}}))},
         {"two fields of one name",
          in_table(fields_plus({{"CITY", 'C', 10}})),
-         {"CUST.DBF: fields CITY and CITY: the memory variables MCITY and MCITY are the same"},
+         {"cust.dbf: fields CITY and CITY: the memory variables MCITY and MCITY are the same"},
          in_table(fields_plus({{"TOWN", 'C', 10}}))},
         {"the table's warnings first, then the format file's in line order",
          in_format(format_text({"@ 1,1 GET CUST->AMOUNT", "@ 2,1 SAY 'x'", "@ 3,1 GET CUST->NOTES"}),
                    fields_plus({{"OPTION", 'C', 1}})),
-         {"CUST.DBF: field OPTION", "CUST.FMT:1: GET CUST->AMOUNT", "CUST.FMT:3: GET CUST->NOTES"},
+         {"cust.dbf: field OPTION", "cust.fmt:1: GET CUST->AMOUNT", "cust.fmt:3: GET CUST->NOTES"},
          in_format(format_text({"@ 1,1 GET CUST->AMOUNT PICTURE '9999.99'", "@ 2,1 SAY 'x'"}),
                    fields_plus({{"OPTN", 'C', 1}}))},
     };
