@@ -26,9 +26,9 @@ struct StringSink final : OutputSink {
 inline std::unique_ptr<RunState> run_with_fields(const std::vector<FieldSpec>& fields,
                                                  const char* variable_prefix = "M") {
     auto run = std::make_unique<RunState>();
-    DbfSpec spec;
-    spec.fields = fields;
-    std::string bytes = dbf_bytes(spec);
+    DbfSpec layout;
+    layout.fields = fields;
+    std::string bytes = dbf_bytes(layout);
     std::FILE* file = fmemopen(bytes.data(), bytes.size(), "rb");
     EXPECT_NE(file, nullptr);
     if (file == nullptr) return run;

@@ -177,9 +177,9 @@ struct Workspace {
         : Workspace(with_format_file ? format_example_fields() : worked_example_fields(),
                     with_format_file) {}
     Workspace(const std::vector<FieldSpec>& fields, bool with_format_file) : dir(temp_dir()) {
-        DbfSpec spec;
-        spec.fields = fields;
-        data = write_temp_file(dir, "CUSTOMER.DBF", dbf_bytes(spec));
+        DbfSpec layout;
+        layout.fields = fields;
+        data = write_temp_file(dir, "CUSTOMER.DBF", dbf_bytes(layout));
         format = dir + "/CUSTOMER.FMT";
         output = dir + "/CUSTOMER.PRG";
         if (with_format_file)
