@@ -193,7 +193,7 @@ int parse_gen_options(int argc, char** argv, GenOptions& options, std::string& e
             break;
         }
     }
-    if (!have_data_file && !options.help && !options.version) {
+    if ((!have_data_file || options.data_file.empty()) && !options.help && !options.version) {
         error = "no DATAFILE given";
         return -1;
     }

@@ -154,6 +154,8 @@ const std::vector<CommandCase>& command_cases() {
         {"an unknown short option", {"-x", "customer"}, nothing, 2, usage("unknown option '-x'"),
          false, "", {}, {"CUSTOMER.PRG"}},
         {"no DATAFILE", {"-v", "x"}, nothing, 2, usage("no DATAFILE given"), false, "", {}, {}},
+        {"an empty DATAFILE", {""}, nothing, 2, usage("no DATAFILE given"), false, "", {},
+         {".PRG"}},
         {"an option without its value", {"customer", "-o"}, nothing, 2,
          usage("option '-o' needs a value"), false, "", {}, {"CUSTOMER.PRG"}},
         {"two data files", {"customer", "other"}, nothing, 2,
