@@ -28,12 +28,28 @@ bool clause_word_at(std::string_view text, std::size_t at, std::string_view word
 
 }  // namespace
 
-std::size_t find_stop_letter(std::string_view line, StopSet set) {
-    bool text_stops = set == StopSet::kSayGetText;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        char c = line[i];
-        if (c == 'S' || c == 'G' || c == '\n' || (text_stops && c == 'T')) return i;
+namespace {
+
+// The stop letters of each set as a table by byte, so the scan tests each byte once.
+struct StopTable {
+    bool stops[2][256] = {};
+    constexpr StopTable() {
+        for (int set = 0; set < 2; ++set) {
+            stops[set][static_cast<unsigned char>('S')] = true;
+            stops[set][static_cast<unsigned char>('G')] = true;
+            stops[set][static_cast<unsigned char>('\n')] = true;
+        }
+        stops[1][static_cast<unsigned char>('T')] = true;
     }
+};
+constexpr StopTable kStopTable;
+
+}  // namespace
+
+std::size_t find_stop_letter(std::string_view line, StopSet set) {
+    const bool* stops = kStopTable.stops[set == StopSet::kSayGetText ? 1 : 0];
+    for (std::size_t i = 0; i < line.size(); ++i)
+        if (stops[static_cast<unsigned char>(line[i])]) return i;
     return kNoPosition;
 }
 
@@ -48,9 +64,16 @@ bool alias_at(std::string_view text, std::size_t at, std::string_view alias) {
 
 std::size_t find_alias(std::string_view text, std::size_t from, std::string_view alias) {
     if (from > text.size() || text.size() - from < alias.size()) return kNoPosition;
+    if (alias.empty()) return from;
+    // Only where the first character matches is the rest compared. A letter matches
+    // exactly the two bytes that equal it with the case bit set.
+    unsigned char first = static_cast<unsigned char>(alias[0]);
+    unsigned char mask = is_letter(first) ? 0x20 : 0;
+    unsigned char wanted = first | mask;
     std::size_t last = text.size() - alias.size();
     for (std::size_t at = from; at <= last; ++at)
-        if (alias_at(text, at, alias)) return at;
+        if ((static_cast<unsigned char>(text[at]) | mask) == wanted && alias_at(text, at, alias))
+            return at;
     return kNoPosition;
 }
 
