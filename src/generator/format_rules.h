@@ -57,7 +57,7 @@ public:
     int find(std::string_view name) const;
 
 private:
-    static constexpr std::size_t kSlots = 2 * kMaxFields;  // a power of two, half full at most
+    static constexpr std::size_t kSlots = 2 * std::size_t{kMaxFields};  // a power of two, half full at most
     static constexpr std::int16_t kEmpty = -1;
 
     static std::size_t hash(std::string_view name);
