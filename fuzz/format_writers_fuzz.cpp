@@ -1,0 +1,161 @@
+// The four format-file procedures over any format file bytes and any field table,
+// prefixes and alias: each writes its whole procedure, every line ended by CR LF, in
+// bounded space, and a sink that fails part way gets nothing more after its failure.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "generator/generator.h"
+#include "run_state.h"
+
+namespace {
+
+void check(bool fact, const char* what, const std::string& procedure) {
+    if (!fact) {
+        std::fprintf(stderr, "%s: %s\n", procedure.c_str(), what);
+        std::abort();
+    }
+}
+
+// Takes bytes up to a limit, then refuses everything, as a full disk would.
+struct LimitedSink final : OutputSink {
+    explicit LimitedSink(std::size_t limit) : limit(limit) {}
+    bool write(const char* data, std::size_t size) override {
+        if (refused || bytes.size() + size > limit) {
+            refused = true;
+            ++writes_after_refusal;
+            return false;
+        }
+        bytes.append(data, size);
+        return true;
+    }
+    std::size_t limit;
+    bool refused = false;
+    int writes_after_refusal = 0;
+    std::string bytes;
+};
+
+// Text as the writer puts it in the file: each line feed with its carriage return.
+std::string crlf(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+void copy_text(char* to, std::size_t room, const std::string& text) {
+    std::size_t length = text.size() < room - 1 ? text.size() : room - 1;
+    std::memcpy(to, text.data(), length);
+    to[length] = '\0';
+}
+
+RunState run;
+
+using Writer = void (*)(const RunState&, ProcedureWriter&, std::FILE*);
+struct Procedure {
+    const char* name;
+    Writer write;
+    bool separator;
+};
+const Procedure kProcedures[] = {
+    {"EDITDATA", write_editdata, true},
+    {"DISPSCRN", write_dispscrn, true},
+    {"BLNKDISP", write_blnkdisp, true},
+    {"DISPDAT", write_dispdat, false},
+};
+
+// A few bytes from the end of the input, one at a time (the rest is the format file).
+struct Tail {
+    FuzzedDataProvider& input;
+    unsigned byte() { return input.ConsumeIntegral<unsigned char>(); }
+    std::string text(std::size_t most) {
+        std::string s(byte() % (most + 1), '\0');
+        for (char& c : s) c = static_cast<char>(byte());
+        return s;
+    }
+};
+
+// The field table is made from the names the format file refers to (what follows each
+// "->"), so that lookups find fields as often as not; types and widths are random.
+void fill_table(FieldTable& table, const std::string& format, Tail& tail) {
+    table.count = 0;
+    for (std::size_t at = format.find("->"); at != std::string::npos && table.count < kMaxFields;
+         at = format.find("->", at + 2)) {
+        std::size_t end = at + 2;
+        while (end < format.size() && end - at - 2 < kFieldNameBytes && format[end] != ' ' && format[end] != '\n') ++end;
+        FieldDescriptor& field = table.fields[table.count++];
+        std::memset(field.name, 0, kFieldNameBytes);
+        std::memcpy(field.name, format.data() + at + 2, end - at - 2);
+        static const char kTypes[] = {'C', 'N', 'D', 'L', 'M', 'X', '\0'};
+        field.type = kTypes[tail.byte() % sizeof kTypes];
+        field.length = static_cast<unsigned char>(tail.byte());
+        field.decimals = static_cast<unsigned char>(tail.byte());
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider input(data, size);
+    Tail tail{input};
+    run = RunState{};
+    Settings& settings = run.settings;
+    copy_text(settings.variable_prefix, sizeof settings.variable_prefix, tail.text(kPrefixMax));
+    copy_text(settings.procedure_prefix, sizeof settings.procedure_prefix, tail.text(kPrefixMax));
+    bool alias_from_file = tail.byte() & 1;
+    std::string alias = tail.text(12);
+    unsigned limit_byte = tail.byte();
+    std::size_t limit = limit_byte < 32 ? limit_byte * 97 : SIZE_MAX;
+    // What is left is the format file, less the bytes the table takes from its end.
+    std::string whole(reinterpret_cast<const char*>(data), input.remaining_bytes());
+    std::string format = whole;
+    fill_table(run.field_table, whole, tail);
+    format.resize(input.remaining_bytes());
+    // The alias as the format file writes it (the name before the first "->"), or any bytes.
+    if (alias_from_file) {
+        std::size_t arrow = format.find("->");
+        std::size_t from = arrow == std::string::npos ? 0 : format.find_last_of(" \n", arrow);
+        from = from == std::string::npos || arrow == std::string::npos ? 0 : from + 1;
+        alias = arrow == std::string::npos ? "" : format.substr(from, arrow + 2 - from);
+    }
+    copy_text(run.alias_prefix, sizeof run.alias_prefix, alias);
+
+    for (const Procedure& procedure : kProcedures) {
+        const std::string name = procedure.name;
+        std::vector<char> bytes(format.begin(), format.end());
+        char none = 0;
+        std::FILE* file = fmemopen(bytes.empty() ? &none : bytes.data(), bytes.size(), "rb");
+        check(file != nullptr, "fmemopen failed", name);
+        LimitedSink sink(limit);
+        {
+            auto out = std::make_unique<ProcedureWriter>(sink);
+            procedure.write(run, *out, file);
+            bool flushed = out->flush();
+            check(flushed == !sink.refused, "flush does not tell the failure", name);
+        }
+        std::fclose(file);
+        check(sink.writes_after_refusal <= 1, "writes went on after the sink refused one", name);
+        const std::string& text = sink.bytes;
+        for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
+            check(at > 0 && text[at - 1] == '\r', "a line feed without its carriage return", name);
+        // Every piece of at most 1022 characters gives one line of bounded length.
+        check(text.size() <= 4096 + 64 * (format.size() + 1), "output out of proportion", name);
+        if (sink.refused) continue;
+        std::string head = crlf("PROCEDURE " + std::string(settings.procedure_prefix) + name + "\n**\n");
+        check(text.compare(0, head.size(), head) == 0, "header block missing", name);
+        std::string closing = procedure.separator
+                               ? "RETURN\r\n" + std::string(48, '*') + "\r\n"
+                               : std::string("RETURN\r\n");
+        check(text.size() >= closing.size() && text.compare(text.size() - closing.size(), closing.size(), closing) == 0,
+              "closing lines missing", name);
+    }
+    return 0;
+}
