@@ -1,0 +1,160 @@
+// Bad data files given to the interactive program: what the user is told, that nothing
+// is drawn before a refusal, and that no kind of file makes it wait.
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "fake_platform.h"
+#include "ui/keys.h"
+
+namespace {
+
+class BadInput : public DriverTest {};
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    int screens = 0;
+    int fields = -1;
+};
+
+// The program with one argument, left at once through Esc in the main menu.
+Outcome run_on(const std::string& name) {
+    ui_reset();
+    FakePlatform platform;
+    script_keys({kKeyEsc});
+    Outcome outcome;
+    outcome.status = run_program(platform, {name});
+    outcome.out = platform.out;
+    outcome.screens = platform.screens;
+    outcome.fields = run_state().field_table.count;
+    return outcome;
+}
+
+DbfSpec three_fields() {
+    DbfSpec spec;
+    spec.fields = {{"NAME", 'C', 20}, {"BALANCE", 'N', 10, 2}, {"JOINED", 'D', 8}};
+    return spec;
+}
+
+DbfSpec with_header_length(int header_length, std::vector<FieldSpec> fields = {}) {
+    DbfSpec spec;
+    spec.fields = std::move(fields);
+    spec.header_length = header_length;
+    spec.after_header = "";
+    return spec;
+}
+
+DbfSpec with_version(unsigned char version) {
+    DbfSpec spec = three_fields();
+    spec.version = version;
+    return spec;
+}
+
+TEST_F(BadInput, DataFileContents) {
+    std::vector<FieldSpec> many;
+    for (int i = 0; i < kMaxFields + 1; ++i) many.push_back({"F" + std::to_string(i + 1), 'C', 1});
+    const std::string not_ours = " is not a dbase III data file\n";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int fields;  // -1: refused as not a data file
+    } cases[] = {
+        {"empty file", "", -1},
+        {"31 bytes", dbf_bytes(three_fields()).substr(0, 31), -1},
+        {"the 32-byte header of a file with fields", dbf_bytes(three_fields()).substr(0, 32), -1},
+        {"header only: 32 bytes calling for none", dbf_bytes(with_header_length(33)).substr(0, 32), 0},
+        {"header only with its terminator", dbf_bytes(with_header_length(33)), 0},
+        {"header_length 0", dbf_bytes(with_header_length(0, three_fields().fields)), 0},
+        {"header_length 33", dbf_bytes(with_header_length(33, three_fields().fields)), 0},
+        {"header_length 34", dbf_bytes(with_header_length(34, three_fields().fields)), 0},
+        {"header_length 65535 on a short file", dbf_bytes(with_header_length(65535, three_fields().fields)), -1},
+        {"more than 256 descriptors", dbf_bytes(with_header_length(32 + 32 * 257 + 1, many)), -1},
+        {"version 0x8B", dbf_bytes(with_version(0x8B)), -1},
+        {"version 0xF5", dbf_bytes(with_version(0xF5)), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_temp_file(dir_, "bad.dbf", c.bytes);
+        Outcome outcome = run_on("bad");
+        if (c.fields < 0) {
+            EXPECT_EQ(outcome.status, 1);
+            EXPECT_EQ(outcome.out, "BAD.DBF" + not_ours);
+            EXPECT_EQ(outcome.screens, 0) << "nothing is drawn before a refusal";
+        } else {
+            EXPECT_EQ(outcome.status, 0);
+            EXPECT_EQ(outcome.out, "");
+            EXPECT_EQ(outcome.screens, 1);
+            EXPECT_EQ(outcome.fields, c.fields);
+        }
+        EXPECT_EQ(run_state().data_file, nullptr) << "the data file is closed on every ending";
+    }
+}
+
+// The answer of a forked child run as an unprivileged user (root passes every
+// permission check): status and standard output, or why it could not run. An alarm
+// turns a hang, such as a FIFO opened the blocking way, into a failure.
+std::string run_as_nobody(const std::string& name) {
+    int answer[2];
+    if (pipe(answer) != 0) return "no pipe";
+    pid_t child = fork();
+    if (child < 0) return "no fork";
+    if (child == 0) {
+        close(answer[0]);
+        constexpr uid_t kNobody = 65534;
+        std::string result;
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+            result = "cannot become an unprivileged user";
+        else if (access(".", R_OK | W_OK | X_OK) != 0)
+            result = "the test directory is closed to an unprivileged user (see TMPDIR)";
+        if (result.empty()) {
+            alarm(20);
+            Outcome outcome = run_on(name);
+            result = std::to_string(outcome.status) + " " + outcome.out;
+        }
+        if (::write(answer[1], result.data(), result.size()) < 0) _exit(2);
+        _exit(0);
+    }
+    close(answer[1]);
+    std::string result;
+    char buffer[512];
+    ssize_t got;
+    while ((got = read(answer[0], buffer, sizeof buffer)) > 0) result.append(buffer, static_cast<std::size_t>(got));
+    close(answer[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFSIGNALED(status)) return result + " (child ended by signal " + std::to_string(WTERMSIG(status)) + ")";
+    return result;
+}
+
+TEST_F(BadInput, FilesThatCannotBeOpenedForReadingAndWriting) {
+    ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
+    const std::string good = dbf_bytes(three_fields());
+    write_temp_file(dir_, "noread.dbf", good);
+    ASSERT_EQ(chmod("noread.dbf", 0222), 0);
+    write_temp_file(dir_, "readonly.dbf", good);
+    ASSERT_EQ(chmod("readonly.dbf", 0444), 0);
+    ASSERT_EQ(mkfifo("fifo.dbf", 0666), 0);
+    ASSERT_EQ(chmod("fifo.dbf", 0666), 0);
+    write_temp_file(dir_, "fine.dbf", good);
+    ASSERT_EQ(chmod("fine.dbf", 0666), 0);
+    struct Case {
+        const char* name;
+        std::string answer;
+    } cases[] = {
+        {"noread", "1 \nerror accessing NOREAD.DBF\n"},
+        // Never written, but a file that may not be written is refused as on the PC.
+        {"readonly", "1 \nerror accessing READONLY.DBF\n"},
+        // Refused without waiting for a writer that never comes.
+        {"fifo", "1 \nerror accessing FIFO.DBF\n"},
+        {"fine", "0 "},
+    };
+    for (const Case& c : cases) EXPECT_EQ(run_as_nobody(c.name), c.answer) << c.name;
+}
+
+}  // namespace
