@@ -130,7 +130,9 @@ int check(const RunState& run, bool quiet) {
 }
 
 // The table's and the format file's warnings, on standard error before the file is made.
-void warn_before_generating(const RunState& run, PrintedWarnings& warnings) {
+// With --quiet none would be shown, so the format file is not read for them.
+void warn_before_generating(const RunState& run, PrintedWarnings& warnings, bool quiet) {
+    if (quiet) return;
     check_table(run, warnings);
     std::FILE* format = open_format_file(run.settings.format_file_name);
     if (format == nullptr) return;  // the generation tells of it, as the interactive run does
@@ -149,7 +151,7 @@ int generate_to_output(const RunState& run, bool quiet) {
         return kGenFailed;
     }
     PrintedWarnings warnings(false, quiet);
-    warn_before_generating(run, warnings);
+    warn_before_generating(run, warnings, quiet);
     StreamSink sink(stdout);
     ProcedureWriter writer(sink);
     write_procedure_file(run, writer, warnings);
@@ -179,7 +181,7 @@ int generate_to_file(const RunState& run, bool force, bool quiet) {
         return kGenFailed;
     }
     PrintedWarnings warnings(false, quiet);
-    warn_before_generating(run, warnings);
+    warn_before_generating(run, warnings, quiet);
 
     OutputFile file;
     errno = 0;
