@@ -1,0 +1,406 @@
+// The full-screen backend over curses: only the cells that changed since the last
+// present are sent, colours through the terminal's 16 (or 8 and bold, or none), code
+// page 437 through its Unicode glyphs or, without a UTF-8 locale, line drawing.
+#include "terminal/curses_backend.h"
+
+#include <curses.h>
+#include <sys/ioctl.h>
+#include <termcap.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "cp437.h"
+#include "terminal/line_glyphs.h"
+#include "terminal/terminal_guard.h"
+
+namespace {
+
+constexpr int kCells = kScreenRows * kScreenColumns;
+constexpr int kPcColours = 16;
+constexpr int kPcBackgrounds = 8;
+// DECSCUSR shapes: the PC's underline for overwrite, a block for insert.
+constexpr int kUnderlineCursor = 3;
+constexpr int kBlockCursor = 1;
+constexpr char kUsualCursor[] = "\x1b[0 q";
+
+enum class ColourDepth { kNone, kEight, kSixteen };
+
+// A capability's text, or nullptr when the terminal has none.
+const char* capability(const char* name) {
+    char* text = tigetstr(name);
+    if (text == nullptr || text == reinterpret_cast<char*>(-1) || *text == '\0') return nullptr;
+    return text;
+}
+
+// Delay padding ("$<5>") means nothing to a terminal emulator and is left out of the
+// bytes a handler writes.
+void append_unpadded(std::string& out, const char* text) {
+    if (text == nullptr) return;
+    for (const char* at = text; *at != '\0'; ++at) {
+        if (at[0] == '$' && at[1] == '<') {
+            const char* close = std::strchr(at, '>');
+            if (close != nullptr) {
+                at = close;
+                continue;
+            }
+        }
+        out += *at;
+    }
+}
+
+// PC colours have blue in bit 0 and red in bit 2; terminal colours the other way.
+short terminal_colour(int pc_colour) {
+    return static_cast<short>((pc_colour & 0x0A) | ((pc_colour & 1) << 2) | ((pc_colour & 4) >> 2));
+}
+
+void write_all(const char* bytes, std::size_t length) {
+    while (length > 0) {
+        ssize_t written = write(STDOUT_FILENO, bytes, length);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        bytes += written;
+        length -= static_cast<std::size_t>(written);
+    }
+}
+
+// The code point of a UTF-8 glyph of the table.
+wchar_t wide_glyph(const char* utf8) {
+    auto lead = static_cast<unsigned char>(utf8[0]);
+    int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    unsigned code = length == 1 ? lead : lead & (0x7Fu >> length);
+    for (int i = 1; i < length; ++i) code = (code << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3F);
+    return static_cast<wchar_t>(code);
+}
+
+chtype acs_glyph(LineShape shape) {
+    switch (shape) {
+    case LineShape::kVertical: return ACS_VLINE;
+    case LineShape::kHorizontal: return ACS_HLINE;
+    case LineShape::kUpperLeft: return ACS_ULCORNER;
+    case LineShape::kUpperRight: return ACS_URCORNER;
+    case LineShape::kLowerLeft: return ACS_LLCORNER;
+    case LineShape::kLowerRight: return ACS_LRCORNER;
+    case LineShape::kLeftTee: return ACS_LTEE;
+    case LineShape::kRightTee: return ACS_RTEE;
+    case LineShape::kTopTee: return ACS_TTEE;
+    case LineShape::kBottomTee: return ACS_BTEE;
+    case LineShape::kCross: return ACS_PLUS;
+    case LineShape::kShade: return ACS_CKBOARD;
+    case LineShape::kBlock: return ACS_BLOCK;
+    case LineShape::kNone: break;
+    }
+    return ' ';
+}
+
+}  // namespace
+
+TerminalKind describe_terminal(const char* term) {
+    TerminalKind kind;
+    if (term == nullptr || *term == '\0') return kind;
+    if (tgetent(nullptr, term) != 1) return kind;
+    kind.known = true;
+    kind.addressable = tgetstr("cm", nullptr) != nullptr;
+    kind.colours = tgetnum("Co");
+    if (const char* style = capability("Ss")) {
+        if (const char* bytes = tiparm(style, kUnderlineCursor)) kind.underline_cursor = bytes;
+        if (const char* bytes = tiparm(style, kBlockCursor)) kind.block_cursor = bytes;
+        const char* usual = capability("Se");
+        kind.usual_cursor = usual != nullptr ? usual : kUsualCursor;
+    }
+    return kind;
+}
+
+struct CursesBackend::State {
+    SCREEN* screen = nullptr;
+    bool active = false;
+    ColourDepth depth = ColourDepth::kNone;
+    short pair_of[kPcBackgrounds][kPcColours] = {};  // 0: not made yet
+    short next_pair = 1;
+    bool line_drawing = false;  // the terminal has its own line-drawing set
+    wchar_t wide[256] = {};
+    const char* cursor_style = nullptr;        // Ss
+    std::string cursor_style_reset;            // Se, or DECSCUSR 0
+    Cell shown[kCells];
+    bool repaint_all = true;
+    bool put_off = false;
+    bool too_small = false;
+    int shown_visibility = -1;  // the last curs_set value; -1 unknown
+    int shown_shape = -1;       // the last DECSCUSR shape; -1 unknown
+};
+
+CursesBackend::CursesBackend(KeyReader& keys, bool utf8, std::function<void()> input_ended)
+    : keys_(keys), utf8_(utf8), input_ended_(std::move(input_ended)), state_(new State) {}
+
+CursesBackend::~CursesBackend() { end(); }
+
+namespace {
+
+// The pair for a PC foreground and background, made on first use: few attributes
+// are ever shown, so even a terminal with few pairs has enough.
+short colour_pair(CursesBackend::State& state, int foreground, int background) {
+    short& pair = state.pair_of[background][foreground];
+    if (pair == 0 && state.next_pair < COLOR_PAIRS) {
+        pair = state.next_pair++;
+        init_pair(pair, terminal_colour(foreground), terminal_colour(background));
+    }
+    return pair;
+}
+
+// The curses attributes and colour pair that show a PC attribute byte.
+void curses_attribute(CursesBackend::State& state, unsigned char attribute, attr_t& attrs,
+                      short& pair) {
+    int foreground = attribute & 0x0F;
+    int background = (attribute >> 4) & 0x07;
+    bool blink = (attribute & 0x80) != 0;
+    attrs = blink ? A_BLINK : A_NORMAL;
+    pair = 0;
+    switch (state.depth) {
+    case ColourDepth::kSixteen:
+        pair = colour_pair(state, foreground, background);
+        break;
+    case ColourDepth::kEight:
+        // Only the dark colours exist: a bright foreground is bold.
+        if (foreground & 0x08) attrs |= A_BOLD;
+        pair = colour_pair(state, foreground & 0x07, background);
+        break;
+    case ColourDepth::kNone:
+        // As on the monochrome display: a background is reverse video, foreground 1
+        // underlined, the intensity bit bold.
+        if (background != 0) attrs |= A_REVERSE;
+        else if ((foreground & 0x07) == 1) attrs |= A_UNDERLINE;
+        if (foreground & 0x08) attrs |= A_BOLD;
+        break;
+    }
+}
+
+void draw_cell(CursesBackend::State& state, bool utf8, int row, int col, Cell cell) {
+    attr_t attrs;
+    short pair;
+    curses_attribute(state, cell.attribute, attrs, pair);
+    if (utf8) {
+        wchar_t text[2] = {state.wide[cell.character], L'\0'};
+        cchar_t wide{};
+        setcchar(&wide, text, attrs, pair, nullptr);
+        mvadd_wch(row, col, &wide);
+        return;
+    }
+    LineShape shape = line_shape(cell.character);
+    chtype glyph = shape != LineShape::kNone && state.line_drawing
+                       ? acs_glyph(shape)
+                       : static_cast<chtype>(static_cast<unsigned char>(ascii_glyph(cell.character)));
+    mvaddch(row, col, glyph | attrs | static_cast<chtype>(COLOR_PAIR(pair)));
+}
+
+void draw_too_small_notice() {
+    std::string notice = "Scriblet needs a terminal of at least 80 columns and 25 rows; this one has " +
+                         std::to_string(COLS) + " columns and " + std::to_string(LINES) +
+                         " rows. Please make it larger.";
+    erase();
+    int width = COLS > 0 ? COLS : 1;
+    int row = 0;
+    for (std::size_t at = 0; at < notice.size() && row < LINES; at += static_cast<std::size_t>(width))
+        mvaddnstr(row++, 0, notice.c_str() + at, width);
+}
+
+}  // namespace
+
+bool CursesBackend::begin(std::string& why) {
+    State& state = *state_;
+    if (state.active) return true;
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        why = "scriblet: the full screen needs a terminal on standard input and output\n";
+        return false;
+    }
+    const char* term = std::getenv("TERM");
+    TerminalKind kind = describe_terminal(term);
+    if (term == nullptr || *term == '\0') {
+        why = "scriblet: TERM is not set, so the full screen cannot start; set it to the "
+              "terminal's type (for example TERM=xterm-256color)\n";
+        return false;
+    }
+    if (!kind.known) {
+        why = std::string("scriblet: the terminal type \"") + term +
+              "\" (TERM) is not known here, so the full screen cannot start\n";
+        return false;
+    }
+    if (!kind.addressable) {
+        why = std::string("scriblet: the terminal type \"") + term +
+              "\" cannot place the cursor, so the full screen cannot start\n";
+        return false;
+    }
+    termios modes;
+    if (!shell_modes(modes)) {
+        why = "scriblet: the terminal's modes cannot be read, so the full screen cannot start\n";
+        return false;
+    }
+
+    state.screen = newterm(term, stdout, stdin);
+    if (state.screen == nullptr) {
+        why = std::string("scriblet: the full screen cannot start on the terminal \"") + term + "\"\n";
+        return false;
+    }
+    set_term(state.screen);
+    noecho();
+    cbreak();
+    nonl();
+    intrflush(stdscr, FALSE);
+    // Keys are read here, not by curses: it must never hold back output for them.
+    typeahead(-1);
+    scrollok(stdscr, FALSE);
+    leaveok(stdscr, FALSE);
+
+    // Keys one at a time, unechoed, flow control off so Ctrl+S and Ctrl+Q are keys;
+    // Ctrl+C, Ctrl+Z and Ctrl+\ keep their signals.
+    tcgetattr(STDIN_FILENO, &modes);
+    modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
+    modes.c_lflag |= ISIG;
+    modes.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL | INLCR | IGNCR | ISTRIP));
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    def_prog_mode();
+
+    state.depth = ColourDepth::kNone;
+    if (has_colors() && start_color() == OK) {
+        if (COLORS >= kPcColours) state.depth = ColourDepth::kSixteen;
+        else if (COLORS >= 8) state.depth = ColourDepth::kEight;
+    }
+    state.line_drawing = capability("acsc") != nullptr;
+    for (int byte = 0; byte < 256; ++byte)
+        state.wide[byte] = byte == 0 ? L' ' : wide_glyph(cp437_glyph(static_cast<unsigned char>(byte)));
+    state.cursor_style = capability("Ss");
+    state.cursor_style_reset.clear();
+    if (state.cursor_style != nullptr) {
+        const char* reset = capability("Se");
+        state.cursor_style_reset = reset != nullptr ? reset : kUsualCursor;
+    }
+
+    // What a handler writes to leave the full screen: plain attributes, the usual
+    // cursor, the shell's screen back (or, without an alternate screen, a clean one).
+    std::string reset;
+    append_unpadded(reset, capability("sgr0"));
+    append_unpadded(reset, capability("cnorm"));
+    reset += state.cursor_style_reset;
+    if (capability("rmcup") != nullptr) {
+        append_unpadded(reset, capability("rmcup"));
+    } else {
+        append_unpadded(reset, capability("clear"));
+    }
+    terminal_taken(modes, reset.c_str());
+
+    state.active = true;
+    state.repaint_all = true;
+    state.put_off = false;
+    state.shown_visibility = -1;
+    state.shown_shape = -1;
+    state.too_small = LINES < kScreenRows || COLS < kScreenColumns;
+    return true;
+}
+
+void CursesBackend::end() {
+    State& state = *state_;
+    if (!state.active) return;
+    state.active = false;
+    endwin();
+    if (!state.cursor_style_reset.empty())
+        write_all(state.cursor_style_reset.data(), state.cursor_style_reset.size());
+    terminal_given_back();
+    delscreen(state.screen);
+    state.screen = nullptr;
+}
+
+void CursesBackend::draw() {
+    State& state = *state_;
+    state.put_off = false;
+    if (state.too_small) {
+        draw_too_small_notice();
+        curs_set(0);
+        state.shown_visibility = 0;
+        refresh();
+        return;
+    }
+    if (state.repaint_all) erase();
+    const Cell* cells = screen_cells();
+    for (int i = 0; i < kCells; ++i) {
+        if (!state.repaint_all && cells[i] == state.shown[i]) continue;
+        draw_cell(state, utf8_, i / kScreenColumns, i % kScreenColumns, cells[i]);
+        state.shown[i] = cells[i];
+    }
+    state.repaint_all = false;
+
+    // The cursor last, hidden when the program has put it off the grid.
+    bool visible = screen_cursor_visible();
+    CursorShape shape = screen_cursor_shape();
+    bool insert_cursor = shape.start > shape.end;
+    int visibility = !visible ? 0 : state.cursor_style == nullptr && insert_cursor ? 2 : 1;
+    if (visible) move(screen_cursor_row(), screen_cursor_col());
+    if (visibility != state.shown_visibility) {
+        // A terminal without a "very visible" cursor still shows one.
+        if (curs_set(visibility) == ERR && visibility == 2) curs_set(1);
+        state.shown_visibility = visibility;
+    }
+    wnoutrefresh(stdscr);
+    doupdate();
+    if (visible && state.cursor_style != nullptr) {
+        int style = insert_cursor ? kBlockCursor : kUnderlineCursor;
+        if (style != state.shown_shape) {
+            const char* bytes = tiparm(state.cursor_style, style);
+            if (bytes != nullptr) write_all(bytes, std::strlen(bytes));
+            state.shown_shape = style;
+        }
+    }
+}
+
+void CursesBackend::present() {
+    if (!state_->active) return;
+    // Keys already here (a paste, typing ahead) are taken before the screen is sent.
+    if (keys_.key_waiting()) {
+        state_->put_off = true;
+        return;
+    }
+    draw();
+}
+
+bool CursesBackend::idle(bool key_ready) {
+    State& state = *state_;
+    bool resized = take_resize_request();
+    if (take_resume_request()) {
+        // Back from a stop: curses leaves and re-enters, restoring the program's modes
+        // and the alternate screen, and everything is sent again.
+        endwin();
+        refresh();
+        state.shown_visibility = -1;
+        state.shown_shape = -1;
+        state.repaint_all = true;
+        state.put_off = true;
+        resized = true;
+    }
+    if (resized) {
+        winsize size{};
+        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+            resizeterm(size.ws_row, size.ws_col);
+        state.too_small = LINES < kScreenRows || COLS < kScreenColumns;
+        clearok(curscr, TRUE);
+        state.repaint_all = true;
+        state.put_off = true;
+    }
+    if (state.put_off && !key_ready) draw();
+    // Keys wait while the grid cannot be seen.
+    return !state.too_small;
+}
+
+KeyCode CursesBackend::next_key() {
+    int key = keys_.next_key([this](bool key_ready) { return idle(key_ready); });
+    if (key < 0) input_ended_();
+    return static_cast<KeyCode>(key);
+}
+
+void CursesBackend::bell() {
+    if (state_->active) beep();
+}
+
+int CursesBackend::video_mode() { return state_->depth == ColourDepth::kNone ? 7 : 3; }

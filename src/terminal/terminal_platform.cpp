@@ -1,0 +1,101 @@
+// The terminal platform: one key reader shared by the name prompt and the full screen,
+// so keys typed during the change are kept; messages held while the screen is up.
+#include "terminal/terminal_platform.h"
+
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "files/files.h"
+
+namespace {
+
+TerminalKind this_terminal() {
+    if (!isatty(STDOUT_FILENO)) return TerminalKind{};
+    return describe_terminal(std::getenv("TERM"));
+}
+
+// A terminal without colours stands for the monochrome display.
+int video_mode_of(const TerminalKind& kind) { return kind.known && kind.colours < 8 ? 7 : 3; }
+
+bool utf8_locale() {
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+}
+
+}  // namespace
+
+TerminalPlatform::TerminalPlatform()
+    : TerminalPlatform(this_terminal()) {}
+
+TerminalPlatform::TerminalPlatform(const TerminalKind& kind)
+    : utf8_(utf8_locale()),
+      video_mode_(video_mode_of(kind)),
+      keys_(STDIN_FILENO),
+      line_(keys_, video_mode_, utf8_, [this] { input_ended(); }),
+      screen_(keys_, utf8_, [this] { input_ended(); }) {
+    line_.set_cursor_styles(kind.underline_cursor, kind.block_cursor, kind.usual_cursor);
+}
+
+TerminalPlatform::~TerminalPlatform() {
+    end_prompt();
+    end_screen();
+}
+
+int TerminalPlatform::video_mode() { return video_mode_; }
+
+Backend* TerminalPlatform::begin_prompt() {
+    std::fflush(stdout);
+    if (!line_.begin()) return nullptr;
+    return &line_;
+}
+
+void TerminalPlatform::end_prompt() { line_.end(); }
+
+Backend* TerminalPlatform::begin_screen() {
+    std::fflush(stdout);
+    std::string why;
+    if (!screen_.begin(why)) {
+        print_error(why.c_str());
+        return nullptr;
+    }
+    screen_up_ = true;
+    return &screen_;
+}
+
+void TerminalPlatform::end_screen() {
+    if (!screen_up_) return;
+    screen_.end();
+    screen_up_ = false;
+    if (!held_errors_.empty()) {
+        std::fputs(held_errors_.c_str(), stderr);
+        std::fflush(stderr);
+        held_errors_.clear();
+    }
+}
+
+void TerminalPlatform::print(const char* text) {
+    std::fputs(text, stdout);
+    std::fflush(stdout);
+}
+
+void TerminalPlatform::print_error(const char* text) {
+    // Nothing may write over the full screen.
+    if (screen_up_) {
+        held_errors_ += text;
+        return;
+    }
+    std::fputs(text, stderr);
+    std::fflush(stderr);
+}
+
+void TerminalPlatform::input_ended() {
+    end_prompt();
+    end_screen();
+    remove_pending_output();
+    print_error("scriblet: keyboard input ended\n");
+    std::exit(1);
+}

@@ -1,0 +1,38 @@
+// The machine the interactive program runs on: this process's terminal, its
+// standard output and error.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "driver/platform.h"
+#include "terminal/curses_backend.h"
+#include "terminal/key_reader.h"
+#include "terminal/line_backend.h"
+
+class TerminalPlatform : public Platform {
+public:
+    TerminalPlatform();
+    ~TerminalPlatform() override;
+
+    int video_mode() override;
+    Backend* begin_prompt() override;
+    void end_prompt() override;
+    Backend* begin_screen() override;
+    void end_screen() override;
+    void print(const char* text) override;
+    void print_error(const char* text) override;
+
+private:
+    explicit TerminalPlatform(const TerminalKind& kind);
+    // The keyboard is gone: the terminal back as it was, status 1.
+    [[noreturn]] void input_ended();
+
+    bool utf8_;
+    int video_mode_;
+    KeyReader keys_;
+    LineBackend line_;
+    CursesBackend screen_;
+    bool screen_up_ = false;
+    std::string held_errors_;  // written once the full screen is down
+};
