@@ -159,6 +159,7 @@ public:
             return;
         }
         if (line[stop] == 'G') check_get(line, stop);
+        else check_get_after_stop(line, stop);
     }
 
     void long_line(long line_number) {
@@ -203,6 +204,17 @@ private:
              " is taken for the keyword: EDITDATA, BLNKDISP and DISPDAT do not take the GET "
              "that follows on the line, so " + shown(field_token(line, get)) +
              " is never edited, blanked or shown");
+    }
+
+    // A GET written after a SAY on the same line: the line's statement is taken from its
+    // first capital, the S, so the GET procedures pass the whole line over.
+    void check_get_after_stop(std::string_view line, std::size_t stop) {
+        std::size_t get = find_word(line, stop, is_get_word);
+        if (get == kNoPosition) return;
+        warn("the GET comes after the capital S of " + shown(line.substr(stop, 3)) +
+             " on the same line: EDITDATA, BLNKDISP and DISPDAT take a line only when its "
+             "first capital S or G is the GET's, so " + shown(field_token(line, get)) +
+             " is never edited, blanked or shown (put the GET on a line of its own)");
     }
 
     // A line the GET procedures take: its field token as BLNKDISP reads it.

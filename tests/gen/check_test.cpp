@@ -162,6 +162,12 @@ const std::vector<HazardCase>& hazard_cases() {
           "CUST->CITY is never edited, blanked or shown"},
          // Without a GET after it the S does no harm: DISPSCRN takes the line whole.
          in_format(replaced(4, "@ 4,5 say 'Sum'"))},
+        {"a GET after a SAY on one line",
+         in_format(replaced(5, "@ 4,5 SAY 'City' GET CUST->CITY")),
+         {"cust.fmt:5: the GET comes after the capital S of SAY on the same line: EDITDATA, "
+          "BLNKDISP and DISPDAT take a line only when its first capital S or G is the GET's, "
+          "so CUST->CITY is never edited, blanked or shown (put the GET on a line of its own)"},
+         in_format(replaced(5, "@ 4,20 GET CUST->CITY"))},
         {"a GET without the alias",
          in_format(replaced(5, "@ 4,20 GET CITY")),
          {"cust.fmt:5: GET CITY does not begin with the alias CUST->: EDITDATA leaves the GET "
