@@ -41,3 +41,11 @@ foreach(script ${terminal_tests})
     TIMEOUT 120
     ENVIRONMENT "SCRIBLET=$<TARGET_FILE:scriblet>;SCRIBLET_GEN=$<TARGET_FILE:scriblet-gen>;SOURCE_DIR=${CMAKE_SOURCE_DIR};SHARED_DIR=${CMAKE_SOURCE_DIR}/../shared")
 endforeach()
+
+# The benchmarks once, at their smallest size: the tools still run; no figure is judged.
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_Interpreter_FOUND)
+  add_test(NAME bench.smoke
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/bench/run $<TARGET_FILE_DIR:scriblet> --smoke)
+  set_tests_properties(bench.smoke PROPERTIES LABELS bench TIMEOUT 120)
+endif()
