@@ -1,0 +1,133 @@
+# Helpers for the terminal tests: the real program in a tmux pane of its own server,
+# its screen read back with capture-pane, waits polled against a time limit.
+# Source it; it exits 77 (skipped) when tmux is missing.
+
+set -u
+
+command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipped"; exit 77; }
+: "${SCRIBLET:?SCRIBLET names the program under test}"
+: "${SOURCE_DIR:?SOURCE_DIR names the source tree}"
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/scriblet-term.XXXXXX")
+SOCKET="scriblet-test-$$"
+LIMIT=${TERMINAL_TEST_LIMIT:-15}   # seconds any one wait may take
+FAILURES=0
+
+cleanup() {
+    tmux -L "$SOCKET" kill-server >/dev/null 2>&1
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    FAILURES=$((FAILURES + 1))
+}
+
+finish() {
+    if [ "$FAILURES" -gt 0 ]; then
+        echo "$FAILURES failure(s)"
+        exit 1
+    fi
+    echo "all passed"
+    exit 0
+}
+
+# A data file of our own for each test, so nothing touches the examples.
+cp "$SOURCE_DIR/examples/CUSTOMER.DBF" "$WORK/CUSTOMER.DBF"
+cp "$SOURCE_DIR/examples/CUSTOMER.FMT" "$WORK/CUSTOMER.FMT"
+
+# start [-s COLSxROWS] [-j] [VAR=value | -u VAR ...] -- ARGS...
+# Runs the program in a fresh pane (80x25 by default, tmux-256color, a UTF-8 locale)
+# from a script that records the terminal modes before and after, the process id
+# and the exit status. -j runs it as a job of its own, in the terminal's foreground,
+# so that the signal keys (Ctrl+C, Ctrl+\) reach the program alone.
+start() {
+    local size=80x25 jobs=""
+    if [ "${1:-}" = -s ]; then size=$2; shift 2; fi
+    # With a trap of its own the script outlives a program ended by Ctrl+C.
+    if [ "${1:-}" = -j ]; then jobs="set -m; trap true INT QUIT"; shift; fi
+    local vars=()
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do vars+=("$1"); shift; done
+    [ "${1:-}" = -- ] && shift
+    tmux -L "$SOCKET" kill-server >/dev/null 2>&1
+    rm -f "$WORK/pid" "$WORK/status" "$WORK/stty.before" "$WORK/stty.after" \
+          "$WORK/stderr" "$WORK/bytes"
+    {
+        echo 'cd "$1"; shift'
+        echo "$jobs"
+        echo 'stty -g > stty.before'
+        echo 'echo SHELL-SCREEN-BEFORE'
+        printf '(echo $BASHPID > pid; exec env'
+        [ ${#vars[@]} -gt 0 ] && printf ' %q' "${vars[@]}"
+        printf ' %q "$@" 2> stderr)\n' "$SCRIBLET"
+        echo 'echo $? > status.tmp; stty -g > stty.after; mv status.tmp status'
+        echo 'echo SHELL-SCREEN-AFTER'
+        echo 'exec sleep 600'
+    } > "$WORK/run.sh"
+    local cols=${size%x*} rows=${size#*x}
+    local command
+    command="env LANG=C.UTF-8 LC_ALL= TERM=tmux-256color bash $(printf '%q' "$WORK/run.sh") $(printf '%q' "$WORK")"
+    [ $# -gt 0 ] && command+=$(printf ' %q' "$@")
+    tmux -L "$SOCKET" -f /dev/null new-session -d -x "$cols" -y "$rows" "$command"
+    tmux -L "$SOCKET" set -g escape-time 0 >/dev/null
+    tmux -L "$SOCKET" set -g status off >/dev/null
+    wait_file pid || fail "the program did not start"
+}
+
+# Everything the program writes from now on, as bytes, into $WORK/bytes.
+record_bytes() {
+    tmux -L "$SOCKET" pipe-pane -O "cat >> $(printf '%q' "$WORK/bytes")"
+}
+
+keys() { tmux -L "$SOCKET" send-keys "$@"; }
+typed() { tmux -L "$SOCKET" send-keys -l "$1"; }
+screen() { tmux -L "$SOCKET" capture-pane -p "$@"; }
+row() { screen | sed -n "$(($1 + 1))p"; }
+program_pid() { cat "$WORK/pid"; }
+# The pane's terminal modes now, read from outside.
+pane_modes() { stty -g < "$(tmux -L "$SOCKET" display -p '#{pane_tty}')"; }
+alternate_screen() { [ "$(tmux -L "$SOCKET" display -p '#{alternate_on}')" = 1 ]; }
+main_screen() { ! alternate_screen; }
+exit_status() { cat "$WORK/status"; }
+
+# Polls until the condition (a command) holds, or the time limit passes.
+wait_until() {
+    local deadline=$((SECONDS + LIMIT))
+    while ! "$@"; do
+        [ $SECONDS -ge $deadline ] && return 1
+        sleep 0.05
+    done
+    return 0
+}
+
+screen_has() { screen | grep -qF -- "$1"; }
+wait_text() { wait_until screen_has "$1" || { fail "no \"$1\" on the screen"; screen; return 1; }; }
+gone_text() { ! screen_has "$1"; }
+wait_gone() { wait_until gone_text "$1" || { fail "\"$1\" stayed on the screen"; return 1; }; }
+file_there() { [ -s "$WORK/$1" ]; }
+wait_file() { wait_until file_there "$1"; }
+bytes_have() { [ -f "$WORK/bytes" ] && grep -qF -- "$1" "$WORK/bytes"; }
+
+# Waits for the program to end; fails unless the status is the one expected.
+expect_status() {
+    wait_file status || { fail "the program did not end"; return 1; }
+    local status
+    status=$(exit_status)
+    [ "$status" = "$1" ] || fail "exit status $status, expected $1"
+}
+
+# After the end: the modes as they were, and the shell's screen back.
+expect_terminal_restored() {
+    cmp -s "$WORK/stty.before" "$WORK/stty.after" ||
+        fail "terminal modes changed: $(cat "$WORK/stty.before") -> $(cat "$WORK/stty.after")"
+    wait_text SHELL-SCREEN-AFTER || return
+    screen_has SHELL-SCREEN-BEFORE || fail "the shell's screen did not come back"
+    main_screen || fail "still on the alternate screen"
+    local visible
+    visible=$(tmux -L "$SOCKET" display -p '#{cursor_flag}')
+    [ "$visible" = 1 ] || fail "the cursor was left hidden"
+}
+
+# Row 24 (the title line) is up: the opening screen has been painted.
+wait_opening_screen() { wait_text "Procedure files for dBase III data files"; }
