@@ -2,6 +2,7 @@
 // control codes, and UTF-8 characters turned into their code page 437 bytes.
 #include "ui/key_decoder.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "cp437.h"
@@ -94,11 +95,7 @@ DecodedKey decode_csi(const unsigned char* bytes, int count, int waited_ms) {
     bool number_names_key = final_byte == '~';
     if (!number_names_key && (first_length == 0 || std::strcmp(first, "1") == 0))
         first[0] = '\0';
-    std::strcpy(canonical, "[");
-    std::strcat(canonical, first);
-    std::size_t at = std::strlen(canonical);
-    canonical[at] = static_cast<char>(final_byte);
-    canonical[at + 1] = '\0';
+    std::snprintf(canonical, sizeof canonical, "[%s%c", first, static_cast<char>(final_byte));
     return look_up(canonical, length);
 }
 
