@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,7 @@ TEST_F(BadInput, DataFileContents) {
 std::string run_as_nobody(const std::string& name) {
     int answer[2];
     if (pipe(answer) != 0) return "no pipe";
+    std::fflush(nullptr);  // the child must not write what the parent has buffered
     pid_t child = fork();
     if (child < 0) return "no fork";
     if (child == 0) {
