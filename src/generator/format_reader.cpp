@@ -1,4 +1,4 @@
-// The format-file reader: one block buffer, translated in place, handed out as views.
+// The format-file reader: one block buffer, its pieces handed out as views where they lie.
 #include "generator/format_reader.h"
 
 #include <cstring>
@@ -13,67 +13,51 @@ FormatReader::FormatReader(std::FILE* file) : file_(file) {
     if (file_ == nullptr) file_done_ = true;
 }
 
-// Translates the bytes from stop_ to raw_end_ in place: CR LF becomes LF and Ctrl-Z
-// ends the file. A CR as the last byte read is held back until the byte after it is
-// known, unless the file has ended, where it stays as it is.
-void FormatReader::translate() {
-    std::size_t in = stop_;
-    if (const void* end = std::memchr(buffer_ + in, kCtrlZ, raw_end_ - in)) {
-        raw_end_ = static_cast<const char*>(end) - buffer_;
-        file_done_ = true;
-    }
-    std::size_t out = in;
-    while (in < raw_end_) {
-        const void* found = std::memchr(buffer_ + in, '\r', raw_end_ - in);
-        std::size_t cr = found ? static_cast<const char*>(found) - buffer_ : raw_end_;
-        if (out != in) std::memmove(buffer_ + out, buffer_ + in, cr - in);
-        out += cr - in;
-        in = cr;
-        if (in == raw_end_) break;
-        if (in + 1 == raw_end_ && !file_done_) break;  // the next block decides
-        if (in + 1 == raw_end_ || buffer_[in + 1] != '\n') buffer_[out++] = '\r';
-        ++in;
-    }
-    // What is left (at most the held-back CR) moves down behind the translated text.
-    std::size_t held = raw_end_ - in;
-    if (held > 0 && in != out) std::memmove(buffer_ + out, buffer_ + in, held);
-    stop_ = out;
-    raw_end_ = out + held;
-}
-
-// Reads the next block behind what is not handed out yet. false when nothing was added.
+// Reads the next block behind what is not handed out yet; a Ctrl-Z in it ends the file
+// there. false when nothing more can come.
 bool FormatReader::fill() {
     if (file_done_) return false;
     if (start_ > 0) {
-        std::memmove(buffer_, buffer_ + start_, raw_end_ - start_);
-        stop_ -= start_;
-        raw_end_ -= start_;
+        std::memmove(buffer_, buffer_ + start_, end_ - start_);
+        end_ -= start_;
         start_ = 0;
     }
-    std::size_t room = sizeof buffer_ - raw_end_;
-    std::size_t got = std::fread(buffer_ + raw_end_, 1, room, file_);
+    std::size_t room = sizeof buffer_ - end_;
+    std::size_t got = std::fread(buffer_ + end_, 1, room, file_);
     if (got < room) file_done_ = true;  // end of file or a read error: either way the end
-    raw_end_ += got;
-    translate();
+    if (const void* ctrl_z = std::memchr(buffer_ + end_, kCtrlZ, got)) {
+        got = static_cast<std::size_t>(static_cast<const char*>(ctrl_z) - (buffer_ + end_));
+        file_done_ = true;
+    }
+    end_ += got;
     return true;
 }
 
+// A piece holds no line feed but its last character, so the only CR LF that text mode
+// turns into LF is the one that ends it: its CR becomes the LF in place, and nothing
+// else of the block is moved.
 bool FormatReader::next(std::string_view& piece) {
     for (;;) {
-        std::size_t available = stop_ - start_;
-        std::size_t span = available < kFormatReadMax ? available : kFormatReadMax;
-        const void* line_feed = std::memchr(buffer_ + start_, '\n', span);
-        std::size_t length = 0;
-        if (line_feed != nullptr)
-            length = static_cast<const char*>(line_feed) - (buffer_ + start_) + 1;
-        else if (span == kFormatReadMax)
-            length = span;
-        else if (!fill()) {
+        char* at = buffer_ + start_;
+        std::size_t available = end_ - start_;
+        // One byte more than a read holds: a piece of kFormatReadMax ends in CR LF there.
+        std::size_t span = available < kFormatReadMax + 1 ? available : kFormatReadMax + 1;
+        std::size_t length = 0;  // the piece as read, in the file's bytes
+        std::size_t shown = 0;   // the piece once its CR LF is LF
+        if (const void* line_feed = std::memchr(at, '\n', span)) {
+            length = static_cast<std::size_t>(static_cast<const char*>(line_feed) - at) + 1;
+            shown = length >= 2 && at[length - 2] == '\r' ? length - 1 : length;
+        }
+        if (shown == 0 || shown > kFormatReadMax) {
+            // No line end within one read: a full read, once the byte after it is known
+            // (a CR there may still be half of a CR LF), else the rest at the file's end.
+            if (available <= kFormatReadMax && fill()) continue;
             if (available == 0) return false;
-            length = available;  // the last line, without its line feed
-        } else
-            continue;
-        piece = std::string_view(buffer_ + start_, length);
+            length = shown = available < kFormatReadMax ? available : kFormatReadMax;
+        } else if (shown < length) {
+            at[length - 2] = '\n';
+        }
+        piece = std::string_view(at, shown);
         start_ += length;
         return true;
     }

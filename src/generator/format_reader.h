@@ -20,12 +20,10 @@ public:
 
 private:
     bool fill();
-    void translate();
 
     std::FILE* file_;
     bool file_done_ = false;  // end of file, Ctrl-Z or a read error seen
-    std::size_t start_ = 0;   // first character not yet handed out
-    std::size_t stop_ = 0;    // end of the translated characters
-    std::size_t raw_end_ = 0; // end of the bytes read; a CR held back waits here
+    std::size_t start_ = 0;   // first byte not yet handed out
+    std::size_t end_ = 0;     // end of the bytes read, up to a Ctrl-Z
     char buffer_[1 << 16];
 };
