@@ -73,6 +73,7 @@ struct Field {
     int row = 0, col = 0;
     Attribute attribute = 0;
     bool check_cells = false;  // the option dialogs' fields: text and length only
+    CursorShape entry_shape = kNormalCursor;
 };
 Field field;
 bool field_open = false;
@@ -83,6 +84,10 @@ void check_field() {
     check(nul != nullptr, "no NUL within the maximum length");
     int length = static_cast<int>(static_cast<const char*>(nul) - field.text);
     if (!field.check_cells) return;
+    // The insert cursor shows exactly while the insert state is on.
+    CursorShape insert_shape{field.entry_shape.end, field.entry_shape.start};
+    check(screen_cursor_shape() == (insert_on() ? insert_shape : field.entry_shape),
+          "the cursor shape does not follow the insert state");
     int position = screen_cursor_col() - field.col;
     check(screen_cursor_row() == field.row, "the editor changed rows");
     check(position >= 0 && position <= length, "position outside the text");
@@ -128,7 +133,7 @@ void fuzz_edit_line(FuzzedDataProvider& input) {
     Attribute outer = set_attribute(0x5A);
     CursorShape shape = screen_cursor_shape();
     set_cursor(row, col);
-    field = Field{text.data(), max_length, row, col, attribute, true};
+    field = Field{text.data(), max_length, row, col, attribute, true, shape};
     field_open = true;
     KeyCode ended = edit_line(text.data(), max_length, attribute, flags);
     field_open = false;
@@ -201,7 +206,8 @@ void fuzz_windows(FuzzedDataProvider& input) {
                 Field edited = field;
                 char text[kLength + 1] = "";
                 window_print(window, kPrompt, 0, 0, kWindowAttribute);
-                field = Field{text, kLength, screen_cursor_row(), screen_cursor_col(), 0x17, true};
+                field = Field{text, kLength, screen_cursor_row(), screen_cursor_col(), 0x17, true,
+                              screen_cursor_shape()};
                 field_open = true;
                 edit_line(text, kLength, 0x17, kEditUpperCase);
                 field_open = false;
