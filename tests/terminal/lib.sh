@@ -122,7 +122,8 @@ expect_terminal_restored() {
     cmp -s "$WORK/stty.before" "$WORK/stty.after" ||
         fail "terminal modes changed: $(cat "$WORK/stty.before") -> $(cat "$WORK/stty.after")"
     wait_text SHELL-SCREEN-AFTER || return
-    screen_has SHELL-SCREEN-BEFORE || fail "the shell's screen did not come back"
+    # Joined: a resize may have rewrapped the shell's lines.
+    screen -J | grep -qF SHELL-SCREEN-BEFORE || { fail "the shell's screen did not come back"; screen; }
     main_screen || fail "still on the alternate screen"
     local visible
     visible=$(tmux -L "$SOCKET" display -p '#{cursor_flag}')
