@@ -22,8 +22,7 @@ Attribute set_attribute(Attribute attribute) {
 void put_char(unsigned char character, Attribute attribute) {
     // Every byte shows as its glyph: a Tab or CR typed into a field must not move the
     // cursor, and a BEL in a field must not ring.
-    set_screen_cell(screen_cursor_row(), screen_cursor_col(),
-                    Cell{character, static_cast<unsigned char>(attribute)});
+    put_cell_at_cursor(character, attribute);
     teletype_advance();
 }
 

@@ -19,6 +19,14 @@ bool on_grid(int row, int col) {
 
 Cell& cell_at(int row, int col) { return grid[row * kScreenColumns + col]; }
 
+// The cell under the cursor as video memory lays the cells out: a column past 79 is a
+// cell of a later row, where a field longer than its row runs on; nullptr off the screen.
+Cell* cell_under_cursor() {
+    if (cursor_row < 0 || cursor_col < 0) return nullptr;
+    long index = static_cast<long>(cursor_row) * kScreenColumns + cursor_col;
+    return index < kScreenRows * kScreenColumns ? &grid[index] : nullptr;
+}
+
 }  // namespace
 
 Cell screen_cell(int row, int col) {
@@ -106,9 +114,13 @@ void teletype(unsigned char character) {
         cursor_col = 0;
         return;
     default:
-        if (on_grid(cursor_row, cursor_col)) cell_at(cursor_row, cursor_col).character = character;
+        if (Cell* cell = cell_under_cursor()) cell->character = character;
         teletype_advance();
     }
+}
+
+void put_cell_at_cursor(unsigned char character, Attribute attribute) {
+    if (Cell* cell = cell_under_cursor()) *cell = Cell{character, static_cast<unsigned char>(attribute)};
 }
 
 void screen_reset() {

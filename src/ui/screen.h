@@ -38,6 +38,10 @@ bool screen_cursor_visible();
 CursorShape screen_cursor_shape();
 void set_screen_cursor_shape(CursorShape shape);
 
+// Writes the cell under the cursor without moving it. A column past 79 addresses a
+// cell of a later row, as in video memory, so a long field's text stays on the screen.
+void put_cell_at_cursor(unsigned char character, Attribute attribute);
+
 // Insert state: off at start, toggled by the key read on each Ins.
 bool insert_on();
 

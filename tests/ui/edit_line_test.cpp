@@ -195,4 +195,22 @@ TEST(EditLine, InsertStateIsReadAgainForEachCharacter) {
     EXPECT_EQ(row_text(7).substr(0, 3), "xAB");
 }
 
+TEST(EditLine, AFieldPastColumn79KeepsItsTextOnTheNextRowWhereverItIsEdited) {
+    // The name prompt's field starts at column 28 and holds 63 characters: the cursor's
+    // column runs past 79 while its cells are those of the next row.
+    ui_reset();
+    std::string typed(63, 'a');
+    script_text(typed);
+    script_keys({kKeyHome, kKeyEnd, kKeyBackspace, kKeyLeft, kKeyLeft, kKeyDel, 'z', kKeyEnter});
+    char text[64] = "";
+    set_cursor(0, 28);
+    edit_line(text, 63, 7, 0);
+    std::string expected = std::string(60, 'a') + "z";
+    EXPECT_EQ(text, expected);
+    EXPECT_EQ(row_text(0).substr(28), expected.substr(0, 52));
+    EXPECT_EQ(row_text(1).substr(0, 11), expected.substr(52) + "  ");
+    EXPECT_EQ(screen_cursor_row(), 0);
+    EXPECT_EQ(screen_cursor_col(), 28 + 61);
+}
+
 }  // namespace
