@@ -10,7 +10,7 @@
 #include "terminal/key_reader.h"
 #include "terminal/line_backend.h"
 
-class TerminalPlatform : public Platform {
+class TerminalPlatform final : public Platform {
 public:
     TerminalPlatform();
     ~TerminalPlatform() override;
