@@ -1,10 +1,10 @@
 # Helpers for the terminal tests: the real program in a tmux pane of its own server,
 # its screen read back with capture-pane, waits polled against a time limit.
-# Source it; it exits 77 (skipped) when tmux is missing.
+# Source it; it exits 77 (skipped) where no terminal can be run.
 
 set -u
 
-command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipped"; exit 77; }
+. "$(dirname "${BASH_SOURCE[0]}")/require_terminal.sh"
 : "${SCRIBLET:?SCRIBLET names the program under test}"
 : "${SOURCE_DIR:?SOURCE_DIR names the source tree}"
 

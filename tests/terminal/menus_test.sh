@@ -4,7 +4,7 @@
 # is compared with the golden screen of the same moment where one exists.
 set -u
 
-command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipped"; exit 77; }
+. "$(dirname "$0")/require_terminal.sh"
 : "${SCRIBLET:?the scriblet binary}" "${SOURCE_DIR:?the source tree}"
 
 work=$(mktemp -d)
