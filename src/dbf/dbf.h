@@ -33,6 +33,9 @@ struct FieldTable {
     FieldDescriptor fields[kMaxFields];
 };
 
+// Memo fields have no memory variable.
+inline bool is_memo(const FieldDescriptor& field) { return field.type == 'M'; }
+
 // The name up to its first NUL, never past its 11 bytes.
 std::string_view field_name(const FieldDescriptor& field);
 

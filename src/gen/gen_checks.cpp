@@ -27,7 +27,6 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool is_memo(const FieldDescriptor& field) { return field.type == 'M'; }
 
 std::string memory_variable(const RunState& run, const FieldDescriptor& field) {
     return std::string(run.settings.variable_prefix) + std::string(field_name(field));

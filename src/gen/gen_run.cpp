@@ -70,15 +70,6 @@ private:
     int count_ = 0;
 };
 
-class FileSink final : public OutputSink {
-public:
-    explicit FileSink(OutputFile& file) : file_(file) {}
-    bool write(const char* data, std::size_t size) override { return file_.write(data, size); }
-
-private:
-    OutputFile& file_;
-};
-
 class StreamSink final : public OutputSink {
 public:
     explicit StreamSink(std::FILE* stream) : stream_(stream) {}
@@ -189,7 +180,7 @@ int generate_to_file(const RunState& run, bool force, bool quiet) {
         say(output + ": Unable to create output file" + reason(errno));
         return kGenFailed;
     }
-    FileSink sink(file);
+    OutputFileSink sink(file);
     ProcedureWriter writer(sink);
     write_procedure_file(run, writer, warnings);
     errno = 0;

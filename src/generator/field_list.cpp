@@ -7,23 +7,9 @@
 
 namespace {
 
-constexpr std::string_view kSeparator = "************************************************\n";
-
-bool is_memo(const FieldDescriptor& field) { return field.type == 'M'; }
-
-void write_header(const RunState& run, ProcedureWriter& out, std::string_view name,
-                  std::string_view title) {
-    out.write_output("PROCEDURE ");
-    out.write_output(run.settings.procedure_prefix);
-    out.write_output(name);
-    out.write_output("\n**\n");
-    out.write_output(title);
-    out.write_output("\n**\n");
-}
-
 void write_footer(ProcedureWriter& out) {
     out.write_output("RETURN\n");
-    out.write_output(kSeparator);
+    out.write_output(kProcedureSeparator);
 }
 
 // Writes the pieces and returns their length, so a packed line is measured as it goes.
@@ -62,7 +48,7 @@ void write_packed(const RunState& run, ProcedureWriter& out, Opening opening,
 
 void write_public(const RunState& run, ProcedureWriter& out) {
     std::string_view prefix = run.settings.variable_prefix;
-    write_header(run, out, "PUBLIC", "** PUBLIC VARIABLE DECLARATION");
+    write_procedure_header(run, out, "PUBLIC", "** PUBLIC VARIABLE DECLARATION");
     write_packed(
         run, out,
         [&](std::string_view name) { return write_pieces(out, {"PUBLIC ", prefix, name}); },
@@ -72,7 +58,7 @@ void write_public(const RunState& run, ProcedureWriter& out) {
 
 void write_blank(const RunState& run, ProcedureWriter& out) {
     const Settings& settings = run.settings;
-    write_header(run, out, "BLANK", "** BLANK DATA VARIABLES");
+    write_procedure_header(run, out, "BLANK", "** BLANK DATA VARIABLES");
     for (int i = 0; i < run.field_table.count; ++i) {
         const FieldDescriptor& field = run.field_table.fields[i];
         std::string_view name = field_name(field);
@@ -96,7 +82,7 @@ void write_blank(const RunState& run, ProcedureWriter& out) {
 }
 
 void write_rec2buf(const RunState& run, ProcedureWriter& out) {
-    write_header(run, out, "REC2BUF", "** STORE RECORD TO BUFFER FOR EDITS");
+    write_procedure_header(run, out, "REC2BUF", "** STORE RECORD TO BUFFER FOR EDITS");
     for (int i = 0; i < run.field_table.count; ++i) {
         const FieldDescriptor& field = run.field_table.fields[i];
         if (is_memo(field)) continue;
@@ -108,7 +94,7 @@ void write_rec2buf(const RunState& run, ProcedureWriter& out) {
 
 void write_buf2rec(const RunState& run, ProcedureWriter& out) {
     std::string_view prefix = run.settings.variable_prefix;
-    write_header(run, out, "BUF2REC", "** REPLACE RECORD WITH BUFFER FROM EDITS");
+    write_procedure_header(run, out, "BUF2REC", "** REPLACE RECORD WITH BUFFER FROM EDITS");
     write_packed(
         run, out,
         [&](std::string_view name) {

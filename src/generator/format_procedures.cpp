@@ -9,18 +9,6 @@
 
 namespace {
 
-constexpr std::string_view kSeparator = "************************************************\n";
-
-void write_header(const RunState& run, ProcedureWriter& out, std::string_view name,
-                  std::string_view title) {
-    out.write_output("PROCEDURE ");
-    out.write_output(run.settings.procedure_prefix);
-    out.write_output(name);
-    out.write_output("\n**\n");
-    out.write_output(title);
-    out.write_output("\n**\n");
-}
-
 // Copies the line from its stop letter on, the first alias prefix there replaced by the
 // variable prefix. A piece that came without a line feed gets one, so that the next
 // output line does not run on.
@@ -77,7 +65,7 @@ void write_blank_width(ProcedureWriter& out, const FieldDescriptor* field,
 }  // namespace
 
 void write_editdata(const RunState& run, ProcedureWriter& out, std::FILE* format) {
-    write_header(run, out, "EDITDATA", "** EDIT BUFFER");
+    write_procedure_header(run, out, "EDITDATA", "** EDIT BUFFER");
     if (format != nullptr) {
         FormatReader reader(format);
         std::string_view line;
@@ -88,11 +76,11 @@ void write_editdata(const RunState& run, ProcedureWriter& out, std::FILE* format
         }
     }
     out.write_output("READ\nRETURN\n");
-    out.write_output(kSeparator);
+    out.write_output(kProcedureSeparator);
 }
 
 void write_dispscrn(const RunState& run, ProcedureWriter& out, std::FILE* format) {
-    write_header(run, out, "DISPSCRN", "** DISPLAY SCREEN FOR FIELD LAYOUT");
+    write_procedure_header(run, out, "DISPSCRN", "** DISPLAY SCREEN FOR FIELD LAYOUT");
     out.write_output("CLEAR\n");
     if (format != nullptr) {
         FormatReader reader(format);
@@ -106,11 +94,11 @@ void write_dispscrn(const RunState& run, ProcedureWriter& out, std::FILE* format
         }
     }
     out.write_output("RETURN\n");
-    out.write_output(kSeparator);
+    out.write_output(kProcedureSeparator);
 }
 
 void write_blnkdisp(const RunState& run, ProcedureWriter& out, std::FILE* format) {
-    write_header(run, out, "BLNKDISP", "** BLANK FIELD ON DISPLAY");
+    write_procedure_header(run, out, "BLNKDISP", "** BLANK FIELD ON DISPLAY");
     if (format != nullptr) {
         FieldIndex index(run.field_table);
         std::size_t alias_length = std::string_view(run.alias_prefix).size();
@@ -129,13 +117,13 @@ void write_blnkdisp(const RunState& run, ProcedureWriter& out, std::FILE* format
         }
     }
     out.write_output("RETURN\n");
-    out.write_output(kSeparator);
+    out.write_output(kProcedureSeparator);
 }
 
 void write_dispdat(const RunState& run, ProcedureWriter& out, std::FILE* format) {
     // Three characters from the G: the GET keyword that SAY replaces.
     constexpr std::size_t kKeywordLength = 3;
-    write_header(run, out, "DISPDAT", "** DISPLAY DATA IN RECORD");
+    write_procedure_header(run, out, "DISPDAT", "** DISPLAY DATA IN RECORD");
     if (format != nullptr) {
         FormatReader reader(format);
         std::string_view piece;

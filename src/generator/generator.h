@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string_view>
 
 #include "generator/writer.h"
 #include "run_state.h"
@@ -32,6 +33,12 @@ void write_dispscrn(const RunState& run, ProcedureWriter& out, std::FILE* format
 void write_blnkdisp(const RunState& run, ProcedureWriter& out, std::FILE* format);
 void write_dispdat(const RunState& run, ProcedureWriter& out, std::FILE* format);
 void write_closing_banner(ProcedureWriter& out);
+
+// The pieces every procedure is made of: the header block ("PROCEDURE " with the
+// procedure prefix and name, "**", the title line, "**") and the separator line.
+constexpr std::string_view kProcedureSeparator = "************************************************\n";
+void write_procedure_header(const RunState& run, ProcedureWriter& out, std::string_view name,
+                            std::string_view title);
 
 // A prefixed field name longer than this is listed in the error list.
 constexpr int kNameLengthLimit = 11;

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr std::string_view kSeparator = "************************************************\n";
-
 // A fixed template with "%s" standing for the procedure prefix. The prefix is copied in,
 // so whatever it holds comes out as it stands.
 void write_filled(ProcedureWriter& out, std::string_view text, std::string_view prefix) {
@@ -188,12 +186,22 @@ void write_error_list(const RunState& run, ProcedureWriter& out) {
 
 void write_addrec(const RunState& run, ProcedureWriter& out) {
     write_lines(out, kAddrec, std::size(kAddrec), run.settings.procedure_prefix);
-    out.write_output(kSeparator);
+    out.write_output(kProcedureSeparator);
 }
 
 void write_edit(const RunState& run, ProcedureWriter& out) {
     write_lines(out, kEdit, std::size(kEdit), run.settings.procedure_prefix);
-    out.write_output(kSeparator);
+    out.write_output(kProcedureSeparator);
+}
+
+void write_procedure_header(const RunState& run, ProcedureWriter& out, std::string_view name,
+                            std::string_view title) {
+    out.write_output("PROCEDURE ");
+    out.write_output(run.settings.procedure_prefix);
+    out.write_output(name);
+    out.write_output("\n**\n");
+    out.write_output(title);
+    out.write_output("\n**\n");
 }
 
 void write_closing_banner(ProcedureWriter& out) { out.write_output(kClosingBanner); }

@@ -8,15 +8,6 @@
 
 namespace {
 
-class FileSink final : public OutputSink {
-public:
-    explicit FileSink(OutputFile& file) : file_(file) {}
-    bool write(const char* data, std::size_t size) override { return file_.write(data, size); }
-
-private:
-    OutputFile& file_;
-};
-
 // The run tells the user of a missing format file in the error box, as it happens.
 class ErrorBoxReport final : public GenerationReport {
 public:
@@ -74,7 +65,7 @@ void generate_procedure_file(const RunState& run) {
         end_with_error(window, "Unable to create output file");
         return;
     }
-    FileSink sink(file);
+    OutputFileSink sink(file);
     ProcedureWriter writer(sink);
     ErrorBoxReport report;
     write_procedure_file(run, writer, report);

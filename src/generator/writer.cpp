@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "files/files.h"
+
+bool OutputFileSink::write(const char* data, std::size_t size) { return file_.write(data, size); }
+
 void ProcedureWriter::write_output(std::string_view text) {
     while (!failed_ && !text.empty()) {
         std::size_t line_feed = text.find('\n');

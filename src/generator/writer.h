@@ -12,6 +12,18 @@ public:
     virtual bool write(const char* data, std::size_t size) = 0;
 };
 
+class OutputFile;
+
+// Hands the writer's bytes to the procedure file being written.
+class OutputFileSink final : public OutputSink {
+public:
+    explicit OutputFileSink(OutputFile& file) : file_(file) {}
+    bool write(const char* data, std::size_t size) override;
+
+private:
+    OutputFile& file_;
+};
+
 class ProcedureWriter {
 public:
     explicit ProcedureWriter(OutputSink& sink) : sink_(sink) {}
