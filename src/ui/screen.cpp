@@ -24,7 +24,7 @@ Cell& cell_at(int row, int col) { return grid[row * kScreenColumns + col]; }
 Cell* cell_under_cursor() {
     if (cursor_row < 0 || cursor_col < 0) return nullptr;
     long index = static_cast<long>(cursor_row) * kScreenColumns + cursor_col;
-    return index < kScreenRows * kScreenColumns ? &grid[index] : nullptr;
+    return index < static_cast<long>(kScreenRows) * kScreenColumns ? &grid[index] : nullptr;
 }
 
 }  // namespace
