@@ -42,7 +42,7 @@ std::unique_ptr<RunState> customer_run(const std::string& format_name) {
 // The four format-file procedures as they end the file, around the given bodies.
 std::string format_procedures(const std::string& editdata, const std::string& dispscrn,
                               const std::string& blnkdisp, const std::string& dispdat) {
-    const std::string separator = kSeparatorLine + "\n";
+    const std::string separator = std::string(48, '*') + "\n";
     return crlf("PROCEDURE EDITDATA\n**\n** EDIT BUFFER\n**\n" + editdata + "READ\nRETURN\n" +
                 separator + "PROCEDURE DISPSCRN\n**\n** DISPLAY SCREEN FOR FIELD LAYOUT\n**\nCLEAR\n" +
                 dispscrn + "RETURN\n" + separator +
