@@ -28,14 +28,14 @@ constexpr OptionSpec kOptions[] = {
 };
 
 const OptionSpec* find_long(std::string_view name) {
-    for (const OptionSpec& spec : kOptions)
-        if (name == spec.long_name) return &spec;
+    for (const OptionSpec& entry : kOptions)
+        if (name == entry.long_name) return &entry;
     return nullptr;
 }
 
 const OptionSpec* find_short(char name) {
-    for (const OptionSpec& spec : kOptions)
-        if (spec.short_name != 0 && spec.short_name == name) return &spec;
+    for (const OptionSpec& entry : kOptions)
+        if (entry.short_name != 0 && entry.short_name == name) return &entry;
     return nullptr;
 }
 
@@ -60,10 +60,10 @@ std::string shown_value(const std::string& held) {
 // than the dialog holds, or holding a character the dialog refuses, is a usage error.
 // Control codes are refused as well: no dialog lets one in from the keyboard's Enter or
 // Tab, and in a setting they would break the generated lines.
-int take_setting(const OptionSpec& spec, const char* value, std::size_t max_length,
+int take_setting(const OptionSpec& entry, const char* value, std::size_t max_length,
                  std::string_view forbidden, std::string& setting, std::string& error) {
     std::string held;
-    std::string option = std::string("--") + spec.long_name;
+    std::string option = std::string("--") + entry.long_name;
     if (!utf8_to_cp437(value, held)) {
         error = option + ": \"" + std::string(value) + "\" holds a character that code page 437 lacks";
         return -1;
@@ -87,19 +87,19 @@ int take_setting(const OptionSpec& spec, const char* value, std::size_t max_leng
     return 0;
 }
 
-int take_value(const OptionSpec& spec, const char* value, GenOptions& options,
+int take_value(const OptionSpec& entry, const char* value, GenOptions& options,
                std::string& error) {
-    switch (spec.short_name) {
+    switch (entry.short_name) {
     case 'o': options.output_file = value; return 0;
     case 'f': options.format_file = value; return 0;
     case 'v':
-        return take_setting(spec, value, kPrefixMax, kPrefixForbiddenChars, options.variable_prefix,
+        return take_setting(entry, value, kPrefixMax, kPrefixForbiddenChars, options.variable_prefix,
                             error);
     case 'p':
-        return take_setting(spec, value, kPrefixMax, kPrefixForbiddenChars, options.procedure_prefix,
+        return take_setting(entry, value, kPrefixMax, kPrefixForbiddenChars, options.procedure_prefix,
                             error);
     case 'd':
-        return take_setting(spec, value, kDefaultDateMax, kDateForbiddenChars, options.default_date,
+        return take_setting(entry, value, kDefaultDateMax, kDateForbiddenChars, options.default_date,
                             error);
     default: return 0;
     }
@@ -114,8 +114,8 @@ int take_mode(GenMode mode, GenOptions& options, std::string& error) {
     return 0;
 }
 
-int take_flag(const OptionSpec& spec, GenOptions& options, std::string& error) {
-    std::string_view name = spec.long_name;
+int take_flag(const OptionSpec& entry, GenOptions& options, std::string& error) {
+    std::string_view name = entry.long_name;
     if (name == "force") options.force = true;
     else if (name == "quiet") options.quiet = true;
     else if (name == "help") options.help = true;
@@ -149,17 +149,17 @@ int parse_gen_options(int argc, char** argv, GenOptions& options, std::string& e
             std::string_view body = arg + 2;
             std::size_t equals = body.find('=');
             std::string name(body.substr(0, equals));
-            const OptionSpec* spec = find_long(name);
-            if (spec == nullptr) {
+            const OptionSpec* entry = find_long(name);
+            if (entry == nullptr) {
                 error = std::string("unknown option '--") + name + "'";
                 return -1;
             }
-            if (spec->takes == Takes::nothing) {
+            if (entry->takes == Takes::nothing) {
                 if (equals != std::string_view::npos) {
                     error = "option '--" + name + "' takes no value";
                     return -1;
                 }
-                if (take_flag(*spec, options, error) != 0) return -1;
+                if (take_flag(*entry, options, error) != 0) return -1;
                 continue;
             }
             const char* value = nullptr;
@@ -169,19 +169,19 @@ int parse_gen_options(int argc, char** argv, GenOptions& options, std::string& e
                 error = "option '--" + name + "' needs a value";
                 return -1;
             }
-            if (take_value(*spec, value, options, error) != 0) return -1;
+            if (take_value(*entry, value, options, error) != 0) return -1;
             continue;
         }
         // Short options: flags may share one argument; a value follows its letter
         // directly or comes as the next argument.
         for (const char* letter = arg + 1; *letter != '\0'; ++letter) {
-            const OptionSpec* spec = find_short(*letter);
-            if (spec == nullptr) {
+            const OptionSpec* entry = find_short(*letter);
+            if (entry == nullptr) {
                 error = std::string("unknown option '-") + cp437_to_utf8(std::string(1, *letter)) + "'";
                 return -1;
             }
-            if (spec->takes == Takes::nothing) {
-                if (take_flag(*spec, options, error) != 0) return -1;
+            if (entry->takes == Takes::nothing) {
+                if (take_flag(*entry, options, error) != 0) return -1;
                 continue;
             }
             const char* value = letter[1] != '\0' ? letter + 1 : (i + 1 < argc ? argv[++i] : nullptr);
@@ -189,7 +189,7 @@ int parse_gen_options(int argc, char** argv, GenOptions& options, std::string& e
                 error = std::string("option '-") + *letter + "' needs a value";
                 return -1;
             }
-            if (take_value(*spec, value, options, error) != 0) return -1;
+            if (take_value(*entry, value, options, error) != 0) return -1;
             break;
         }
     }

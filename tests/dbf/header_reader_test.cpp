@@ -33,15 +33,15 @@ int read_bytes(const std::string& bytes, DbfHeader& header, FieldTable& table,
     return result;
 }
 
-FieldSpec field(const std::string& name, char type = 'C', unsigned length = 10,
+FieldLayout field(const std::string& name, char type = 'C', unsigned length = 10,
                 unsigned decimals = 0) {
-    return FieldSpec{name, type, length, decimals};
+    return FieldLayout{name, type, length, decimals};
 }
 
-DbfSpec three_fields() {
-    DbfSpec spec;
-    spec.fields = {field("NAME", 'C', 20), field("BALANCE", 'N', 10, 2), field("JOINED", 'D', 8)};
-    return spec;
+DbfLayout three_fields() {
+    DbfLayout layout;
+    layout.fields = {field("NAME", 'C', 20), field("BALANCE", 'N', 10, 2), field("JOINED", 'D', 8)};
+    return layout;
 }
 
 // A table that shows whether a refused file wrote into it.
@@ -65,12 +65,12 @@ std::string name_bytes(const char (&text)[kFieldNameBytes + 1]) {
 }  // namespace
 
 TEST(HeaderReader, DecodesTheHeaderLittleEndianAndTheDescriptorsInFileOrder) {
-    DbfSpec spec = three_fields();
-    spec.year = 119;
-    spec.month = 12;
-    spec.day = 31;
-    spec.record_count = 4000000000u;  // needs all 32 bits, unsigned
-    std::string bytes = dbf_bytes(spec);
+    DbfLayout layout = three_fields();
+    layout.year = 119;
+    layout.month = 12;
+    layout.day = 31;
+    layout.record_count = 4000000000u;  // needs all 32 bits, unsigned
+    std::string bytes = dbf_bytes(layout);
     bytes[kDescriptorAt + 32 + 12] = '\x11';  // data address of BALANCE
     bytes[kDescriptorAt + 32 + 15] = '\x44';
     bytes[kDescriptorAt + 32 + 31] = '\x7E';  // last reserved byte of BALANCE
@@ -104,11 +104,11 @@ TEST(HeaderReader, DecodesTheHeaderLittleEndianAndTheDescriptorsInFileOrder) {
 }
 
 TEST(HeaderReader, WidthsAndDecimalsAreUnsignedBytesTakenAsTheyStand) {
-    DbfSpec spec;
-    spec.fields = {field("WIDE", 'C', 254), field("ODD", 'N', 255, 200), field("NONE", 'C', 0)};
+    DbfLayout layout;
+    layout.fields = {field("WIDE", 'C', 254), field("ODD", 'N', 255, 200), field("NONE", 'C', 0)};
     DbfHeader header;
     FieldTable table;
-    ASSERT_EQ(read_bytes(dbf_bytes(spec), header, table), 3);
+    ASSERT_EQ(read_bytes(dbf_bytes(layout), header, table), 3);
     EXPECT_EQ(table.fields[0].length, 254);
     EXPECT_EQ(table.fields[1].length, 255);
     EXPECT_EQ(table.fields[1].decimals, 200);
@@ -136,23 +136,23 @@ TEST(HeaderReader, HeaderLengthDecidesTheNumberOfDescriptors) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("header_length " + std::to_string(c.header_length));
-        DbfSpec spec = three_fields();
-        spec.header_length = c.header_length;
+        DbfLayout layout = three_fields();
+        layout.header_length = c.header_length;
         DbfHeader header;
         FieldTable table;
-        EXPECT_EQ(read_bytes(dbf_bytes(spec), header, table), c.expected);
+        EXPECT_EQ(read_bytes(dbf_bytes(layout), header, table), c.expected);
         EXPECT_EQ(table.count, c.expected);
         EXPECT_EQ(header.header_length, c.header_length);
     }
 }
 
 TEST(HeaderReader, TheBlockAfterTheDescriptorsIsReadAsOneMoreWhenTheRecordsFollow) {
-    DbfSpec spec = three_fields();
-    spec.header_length = 32 + 32 * 3 + 3;
-    spec.after_header = "1" + std::string(29, ' ') + "XY";  // a record: flag, then data
+    DbfLayout layout = three_fields();
+    layout.header_length = 32 + 32 * 3 + 3;
+    layout.after_header = "1" + std::string(29, ' ') + "XY";  // a record: flag, then data
     DbfHeader header;
     FieldTable table;
-    ASSERT_EQ(read_bytes(dbf_bytes(spec), header, table), 4);
+    ASSERT_EQ(read_bytes(dbf_bytes(layout), header, table), 4);
     const FieldDescriptor& phantom = table.fields[3];
     EXPECT_EQ(field_name(phantom), "\r1");  // the terminator, then the record's first byte
     for (int i = 2; i < kFieldNameBytes; ++i) EXPECT_EQ(phantom.name[i], '\0') << i;
@@ -166,13 +166,13 @@ TEST(HeaderReader, AFileThatEndsInsideACalledForBlockIsRefused) {
     // terminator; with fewer the file ends inside it.
     for (std::size_t after : {0u, 2u, 29u, 30u}) {
         SCOPED_TRACE(std::to_string(after) + " bytes after the terminator");
-        DbfSpec spec = three_fields();
-        spec.header_length = 32 + 32 * 3 + 3;
-        spec.after_header = std::string(after, ' ');
+        DbfLayout layout = three_fields();
+        layout.header_length = 32 + 32 * 3 + 3;
+        layout.after_header = std::string(after, ' ');
         DbfHeader header;
         FieldTable table;
         mark(table);
-        EXPECT_EQ(read_bytes(dbf_bytes(spec), header, table), -1);
+        EXPECT_EQ(read_bytes(dbf_bytes(layout), header, table), -1);
         expect_marked(table);
     }
 }
@@ -217,12 +217,12 @@ TEST(HeaderReader, OnlyVersions3And131AreAccepted) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("version " + std::to_string(c.version));
-        DbfSpec spec = three_fields();
-        spec.version = c.version;
+        DbfLayout layout = three_fields();
+        layout.version = c.version;
         DbfHeader header;
         FieldTable table;
         mark(table);
-        EXPECT_EQ(read_bytes(dbf_bytes(spec), header, table), c.expected);
+        EXPECT_EQ(read_bytes(dbf_bytes(layout), header, table), c.expected);
         // The header holds the 32 bytes read whatever the verdict.
         EXPECT_EQ(header.version, c.version);
         EXPECT_EQ(header.header_length, 32 + 32 * 3 + 1);
@@ -251,9 +251,9 @@ TEST(HeaderReader, BlanksBecomeNulInTheNameBytesOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE("name bytes '" + c.bytes + "'");
         ASSERT_EQ(c.bytes.size(), 11u);
-        DbfSpec spec;
-        spec.fields = {field("X", 'C', 5)};
-        std::string bytes = dbf_bytes(spec);
+        DbfLayout layout;
+        layout.fields = {field("X", 'C', 5)};
+        std::string bytes = dbf_bytes(layout);
         bytes.replace(kDescriptorAt, 11, c.bytes);
         bytes[kDescriptorAt + 11] = ' ';        // type
         bytes[kDescriptorAt + 13] = ' ';        // data address
@@ -276,8 +276,8 @@ TEST(HeaderReader, BlanksBecomeNulInTheNameBytesOnly) {
 }
 
 TEST(HeaderReader, TheTableHoldsAt256DescriptorsAndAFileCallingForMoreIsRefused) {
-    DbfSpec spec;
-    for (int i = 0; i < kMaxFields; ++i) spec.fields.push_back(field("F" + std::to_string(i + 1)));
+    DbfLayout layout;
+    for (int i = 0; i < kMaxFields; ++i) layout.fields.push_back(field("F" + std::to_string(i + 1)));
     struct Case {
         int header_length;
         int expected;
@@ -290,11 +290,11 @@ TEST(HeaderReader, TheTableHoldsAt256DescriptorsAndAFileCallingForMoreIsRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("header_length " + std::to_string(c.header_length));
-        spec.header_length = c.header_length;
+        layout.header_length = c.header_length;
         DbfHeader header;
         FieldTable table;
         mark(table);
-        EXPECT_EQ(read_bytes(dbf_bytes(spec), header, table), c.expected);
+        EXPECT_EQ(read_bytes(dbf_bytes(layout), header, table), c.expected);
         if (c.expected < 0) {
             expect_marked(table);
         } else {
@@ -309,11 +309,11 @@ TEST(HeaderReader, BadInputIsRefused) {
         const char* what;
         std::string bytes;
     };
-    DbfSpec header_only;
+    DbfLayout header_only;
     header_only.header_length = 32;
-    DbfSpec long_on_short = three_fields();
+    DbfLayout long_on_short = three_fields();
     long_on_short.header_length = 65535;
-    DbfSpec a_few_over = three_fields();
+    DbfLayout a_few_over = three_fields();
     a_few_over.header_length = 32 + 32 * 5 + 1;  // calls for five; the file holds three
     const Case cases[] = {
         {"empty file", ""},
@@ -339,9 +339,9 @@ TEST(HeaderReader, BadInputIsRefused) {
 }
 
 TEST(HeaderReader, WhereTheStreamStandsOnEntryChangesNothing) {
-    DbfSpec spec = three_fields();
-    spec.record_count = 70000;
-    const std::string bytes = dbf_bytes(spec);
+    DbfLayout layout = three_fields();
+    layout.record_count = 70000;
+    const std::string bytes = dbf_bytes(layout);
     for (Start start : {Start::AtEnd, Start::PastEnd}) {
         DbfHeader header;
         FieldTable table;
@@ -353,9 +353,9 @@ TEST(HeaderReader, WhereTheStreamStandsOnEntryChangesNothing) {
 }
 
 TEST(HeaderReader, NothingBeyondTheLastDescriptorIsRead) {
-    DbfSpec spec = three_fields();
-    spec.header_length = 32 + 32 * 3 + 2;
-    std::string bytes = dbf_bytes(spec);
+    DbfLayout layout = three_fields();
+    layout.header_length = 32 + 32 * 3 + 2;
+    std::string bytes = dbf_bytes(layout);
     std::FILE* file = fmemopen(bytes.data(), bytes.size(), "rb");
     ASSERT_NE(file, nullptr);
     DbfHeader header;

@@ -37,28 +37,28 @@ Outcome run_on(const std::string& name) {
     return outcome;
 }
 
-DbfSpec three_fields() {
-    DbfSpec spec;
-    spec.fields = {{"NAME", 'C', 20}, {"BALANCE", 'N', 10, 2}, {"JOINED", 'D', 8}};
-    return spec;
+DbfLayout three_fields() {
+    DbfLayout layout;
+    layout.fields = {{"NAME", 'C', 20}, {"BALANCE", 'N', 10, 2}, {"JOINED", 'D', 8}};
+    return layout;
 }
 
-DbfSpec with_header_length(int header_length, std::vector<FieldSpec> fields = {}) {
-    DbfSpec spec;
-    spec.fields = std::move(fields);
-    spec.header_length = header_length;
-    spec.after_header = "";
-    return spec;
+DbfLayout with_header_length(int header_length, std::vector<FieldLayout> fields = {}) {
+    DbfLayout layout;
+    layout.fields = std::move(fields);
+    layout.header_length = header_length;
+    layout.after_header = "";
+    return layout;
 }
 
-DbfSpec with_version(unsigned char version) {
-    DbfSpec spec = three_fields();
-    spec.version = version;
-    return spec;
+DbfLayout with_version(unsigned char version) {
+    DbfLayout layout = three_fields();
+    layout.version = version;
+    return layout;
 }
 
 TEST_F(BadInput, DataFileContents) {
-    std::vector<FieldSpec> many;
+    std::vector<FieldLayout> many;
     for (int i = 0; i < kMaxFields + 1; ++i) many.push_back({"F" + std::to_string(i + 1), 'C', 1});
     const std::string not_ours = " is not a dbase III data file\n";
     struct Case {

@@ -81,12 +81,12 @@ protected:
         run_state().data_file = nullptr;
         EXPECT_EQ(chdir(previous_dir_.c_str()), 0);
     }
-    static DbfSpec customer() {
-        DbfSpec spec;
-        spec.record_count = 3;
-        spec.fields = {{"NAME", 'C', 20}, {"CITY", 'C', 15}, {"BALANCE", 'N', 10, 2},
+    static DbfLayout customer() {
+        DbfLayout layout;
+        layout.record_count = 3;
+        layout.fields = {{"NAME", 'C', 20}, {"CITY", 'C', 15}, {"BALANCE", 'N', 10, 2},
                        {"JOINED", 'D', 8},  {"ACTIVE", 'L', 1}, {"NOTES", 'M', 10}};
-        return spec;
+        return layout;
     }
     std::string dir_;
 

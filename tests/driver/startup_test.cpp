@@ -178,7 +178,7 @@ TEST_F(StartUp, EmptyFieldAtThePromptIsMustSpecify) {
 }
 
 TEST_F(StartUp, FailuresWriteTheirTextsAndEndWithStatusOne) {
-    DbfSpec not_ours = customer();
+    DbfLayout not_ours = customer();
     not_ours.version = 0x30;
     write_temp_file(dir_, "junk.dbf", dbf_bytes(not_ours));
     write_temp_file(dir_, "short.dbf", dbf_bytes(customer()).substr(0, 40));
@@ -226,7 +226,7 @@ TEST_F(StartUp, FailuresWriteTheirTextsAndEndWithStatusOne) {
 }
 
 TEST_F(StartUp, FailureAfterThePromptEndsThePromptLineOnce) {
-    DbfSpec not_ours = customer();
+    DbfLayout not_ours = customer();
     not_ours.version = 0x04;
     write_temp_file(dir_, "junk.dbf", dbf_bytes(not_ours));
     struct Case {

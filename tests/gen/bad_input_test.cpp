@@ -16,9 +16,9 @@ namespace {
 
 TEST(BatchBadOutput, FullDiskIsAFailedWriteAndKeepsTheOldFile) {
     std::string dir = temp_dir();
-    DbfSpec spec;
-    spec.fields = {{"NAME", 'C', 20}, {"CITY", 'C', 15}, {"BALANCE", 'N', 10, 2}};
-    write_temp_file(dir, "cust.dbf", dbf_bytes(spec));
+    DbfLayout layout;
+    layout.fields = {{"NAME", 'C', 20}, {"CITY", 'C', 15}, {"BALANCE", 'N', 10, 2}};
+    write_temp_file(dir, "cust.dbf", dbf_bytes(layout));
     write_temp_file(dir, "cust.prg", "old procedures\r\n");
 
     // A size limit stands in for the full disk; the child keeps the signal's default

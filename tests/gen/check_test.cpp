@@ -10,7 +10,7 @@
 
 namespace {
 
-const std::vector<FieldSpec> kFields = {{"NAME", 'C', 20},     {"CITY", 'C', 15},
+const std::vector<FieldLayout> kFields = {{"NAME", 'C', 20},     {"CITY", 'C', 15},
                                         {"AMOUNT", 'N', 8, 2}, {"JOINED", 'D', 8},
                                         {"ACTIVE", 'L', 1},    {"NOTES", 'M', 10}};
 
@@ -49,8 +49,8 @@ std::string appended(const std::vector<std::string>& more) {
     return format_text(lines);
 }
 
-std::vector<FieldSpec> fields_plus(const std::vector<FieldSpec>& more) {
-    std::vector<FieldSpec> fields = kFields;
+std::vector<FieldLayout> fields_plus(const std::vector<FieldLayout>& more) {
+    std::vector<FieldLayout> fields = kFields;
     fields.insert(fields.end(), more.begin(), more.end());
     return fields;
 }
@@ -63,24 +63,24 @@ std::string label_of_length(std::size_t length) {
 }
 
 struct Input {
-    std::vector<FieldSpec> fields = kFields;
+    std::vector<FieldLayout> fields = kFields;
     std::vector<std::string> args;
     std::string format = format_text(kCleanLines);
 };
 
-Input in_table(const std::vector<FieldSpec>& fields) {
+Input in_table(const std::vector<FieldLayout>& fields) {
     Input input;
     input.fields = fields;
     return input;
 }
 
-Input with_options(const std::vector<FieldSpec>& fields, const std::vector<std::string>& args) {
+Input with_options(const std::vector<FieldLayout>& fields, const std::vector<std::string>& args) {
     Input input = in_table(fields);
     input.args = args;
     return input;
 }
 
-Input in_format(const std::string& format, const std::vector<FieldSpec>& fields = kFields) {
+Input in_format(const std::string& format, const std::vector<FieldLayout>& fields = kFields) {
     Input input = in_table(fields);
     input.format = format;
     return input;
@@ -97,9 +97,9 @@ void PrintTo(const HazardCase& c, std::ostream* os) { *os << c.what; }
 
 GenResult check(const Input& input, std::string* folder = nullptr) {
     std::string dir = temp_dir();
-    DbfSpec spec;
-    spec.fields = input.fields;
-    write_temp_file(dir, "cust.dbf", dbf_bytes(spec));
+    DbfLayout layout;
+    layout.fields = input.fields;
+    write_temp_file(dir, "cust.dbf", dbf_bytes(layout));
     write_temp_file(dir, "cust.fmt", input.format);
     std::vector<std::string> args = {"--check"};
     args.insert(args.end(), input.args.begin(), input.args.end());
@@ -261,9 +261,9 @@ INSTANTIATE_TEST_SUITE_P(EachRule, Hazard, testing::ValuesIn(hazard_cases()), ha
 
 TEST(Check, MissingFormatFileIsAWarning) {
     std::string dir = temp_dir();
-    DbfSpec spec;
-    spec.fields = kFields;
-    write_temp_file(dir, "cust.dbf", dbf_bytes(spec));
+    DbfLayout layout;
+    layout.fields = kFields;
+    write_temp_file(dir, "cust.dbf", dbf_bytes(layout));
     GenResult result = run_gen({"--check", "cust"}, dir);
     EXPECT_EQ(result.status, 3);
     EXPECT_EQ(result.out, "FORMAT FILE CUST.FMT NOT FOUND\n");

@@ -22,10 +22,10 @@ const std::string kFormat =
     "@ 6,20 GET CUSTOMER->JOINED\r\n";
 
 std::string customer_dbf() {
-    DbfSpec spec;
-    spec.fields = {{"NAME", 'C', 20}, {"CITY", 'C', 15}, {"AMOUNT", 'N', 8, 2},
+    DbfLayout layout;
+    layout.fields = {{"NAME", 'C', 20}, {"CITY", 'C', 15}, {"AMOUNT", 'N', 8, 2},
                    {"JOINED", 'D', 8},  {"ACTIVE", 'L', 1}, {"NOTES", 'M', 10}};
-    return dbf_bytes(spec);
+    return dbf_bytes(layout);
 }
 
 // A folder with customer.dbf and customer.fmt in lower case, as a Linux user keeps them.
@@ -171,10 +171,10 @@ const std::vector<CommandCase>& command_cases() {
          {"NOPE.PRG"}},
         {"a rejected header", {"bad"},
          [](const std::string& dir) {
-             DbfSpec spec;
-             spec.version = 0x02;
-             spec.fields = {{"NAME", 'C', 10}};
-             write_temp_file(dir, "bad.dbf", dbf_bytes(spec));
+             DbfLayout layout;
+             layout.version = 0x02;
+             layout.fields = {{"NAME", 'C', 10}};
+             write_temp_file(dir, "bad.dbf", dbf_bytes(layout));
          },
          1, "scriblet-gen: BAD.DBF is not a dbase III data file\n", false, "", {}, {"BAD.PRG"}},
         {"a file that ends inside its header", {"short"},

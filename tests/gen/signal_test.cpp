@@ -40,9 +40,9 @@ TEST(GenSignals, EachEndingSignalRemovesTheTemporaryFileAndKeepsTheOldOne) {
     const std::string format = long_format_file();
     for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         std::string dir = temp_dir();
-        DbfSpec spec;
-        spec.fields = {{"NAME", 'C', 20}};
-        write_temp_file(dir, "CUST.DBF", dbf_bytes(spec));
+        DbfLayout layout;
+        layout.fields = {{"NAME", 'C', 20}};
+        write_temp_file(dir, "CUST.DBF", dbf_bytes(layout));
         write_temp_file(dir, "CUST.FMT", format);
         std::string old_file = write_temp_file(dir, "CUST.PRG", "the old procedure file\r\n");
 

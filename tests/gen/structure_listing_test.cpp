@@ -10,21 +10,21 @@
 namespace {
 
 // F1, F2, ... with types C N D L M in turn; numerics with 2 decimals.
-DbfSpec table_of(int count) {
-    DbfSpec spec;
-    spec.record_count = 70000;  // more than 16 bits
+DbfLayout table_of(int count) {
+    DbfLayout layout;
+    layout.record_count = 70000;  // more than 16 bits
     const char types[] = {'C', 'N', 'D', 'L', 'M'};
     for (int i = 0; i < count; ++i) {
         char type = types[i % 5];
-        spec.fields.push_back({"F" + std::to_string(i + 1), type, type == 'N' ? 10u : 8u,
+        layout.fields.push_back({"F" + std::to_string(i + 1), type, type == 'N' ? 10u : 8u,
                                type == 'N' ? 2u : 0u});
     }
-    return spec;
+    return layout;
 }
 
-GenResult listing_of(const DbfSpec& spec, const std::string& file_name) {
+GenResult listing_of(const DbfLayout& layout, const std::string& file_name) {
     std::string dir = temp_dir();
-    write_temp_file(dir, file_name, dbf_bytes(spec));
+    write_temp_file(dir, file_name, dbf_bytes(layout));
     return run_gen({"--structure", file_name}, dir);
 }
 
@@ -69,13 +69,13 @@ TEST(StructureListing, HundredFortyFields) {
 }
 
 TEST(StructureListing, WholeNameOddTypesAndControlCodes) {
-    DbfSpec spec;
-    spec.year = 5;
-    spec.month = 12;
-    spec.day = 31;
-    spec.fields = {{"LOWER", 'c', 254}, {"N0", 'N', 5, 0}, {std::string("A\aB"), 'C', 1}};
+    DbfLayout layout;
+    layout.year = 5;
+    layout.month = 12;
+    layout.day = 31;
+    layout.fields = {{"LOWER", 'c', 254}, {"N0", 'N', 5, 0}, {std::string("A\aB"), 'C', 1}};
     std::string name = "a_table_with_a_name_longer_than_twenty.dbf";
-    GenResult result = listing_of(spec, name);
+    GenResult result = listing_of(layout, name);
     EXPECT_EQ(result.status, 0);
     std::vector<std::string> lines = lines_of(result.out);
     ASSERT_EQ(lines.size(), 7u);
@@ -89,9 +89,9 @@ TEST(StructureListing, WholeNameOddTypesAndControlCodes) {
 }
 
 TEST(StructureListing, RejectedFileListsNothing) {
-    DbfSpec spec = table_of(3);
-    spec.version = 0x8B;
-    GenResult result = listing_of(spec, "other.dbf");
+    DbfLayout layout = table_of(3);
+    layout.version = 0x8B;
+    GenResult result = listing_of(layout, "other.dbf");
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "scriblet-gen: OTHER.DBF is not a dbase III data file\n");

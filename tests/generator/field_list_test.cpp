@@ -59,21 +59,21 @@ TEST(FieldListProcedures, ProcedurePrefixNamesEveryProcedure) {
                                  {}));
 }
 
-std::vector<FieldSpec> named(std::initializer_list<const char*> names) {
-    std::vector<FieldSpec> fields;
+std::vector<FieldLayout> named(std::initializer_list<const char*> names) {
+    std::vector<FieldLayout> fields;
     for (const char* name : names) fields.push_back({name, 'C', 10});
     return fields;
 }
 
-std::vector<FieldSpec> with_memo_at(std::vector<FieldSpec> fields, std::size_t at) {
-    fields.insert(fields.begin() + static_cast<std::ptrdiff_t>(at), FieldSpec{"NOTES", 'M', 10});
+std::vector<FieldLayout> with_memo_at(std::vector<FieldLayout> fields, std::size_t at) {
+    fields.insert(fields.begin() + static_cast<std::ptrdiff_t>(at), FieldLayout{"NOTES", 'M', 10});
     return fields;
 }
 
 TEST(FieldListProcedures, PackedLinesCloseOnceTheyReachTheLimit) {
     const auto five_long = {"FIELDNUM01", "FIELDNUM02", "FIELDNUM03", "FIELDNUM04", "FIELDNUM05"};
     auto long_then = [&](std::initializer_list<const char*> more) {
-        std::vector<FieldSpec> fields = named(five_long);
+        std::vector<FieldLayout> fields = named(five_long);
         for (const char* name : more) fields.push_back({name, 'C', 10});
         return fields;
     };
@@ -89,7 +89,7 @@ TEST(FieldListProcedures, PackedLinesCloseOnceTheyReachTheLimit) {
         const char* label;
         Writer writer;
         const char* prefix;
-        std::vector<FieldSpec> fields;
+        std::vector<FieldLayout> fields;
         std::vector<std::string> body;
     };
     const Case cases[] = {
@@ -131,7 +131,7 @@ TEST(FieldListProcedures, PackedLinesCloseOnceTheyReachTheLimit) {
 
 TEST(FieldListProcedures, BlankStoresEachTypesValue) {
     struct Case {
-        FieldSpec field;
+        FieldLayout field;
         const char* prefix;
         const char* default_date;
         std::vector<std::string> body;

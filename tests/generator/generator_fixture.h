@@ -23,10 +23,10 @@ struct StringSink final : OutputSink {
 };
 
 // The field table as the header reader makes it from a data file with these fields.
-inline std::unique_ptr<RunState> run_with_fields(const std::vector<FieldSpec>& fields,
+inline std::unique_ptr<RunState> run_with_fields(const std::vector<FieldLayout>& fields,
                                                  const char* variable_prefix = "M") {
     auto run = std::make_unique<RunState>();
-    DbfSpec layout;
+    DbfLayout layout;
     layout.fields = fields;
     std::string bytes = dbf_bytes(layout);
     std::FILE* file = fmemopen(bytes.data(), bytes.size(), "rb");
@@ -62,7 +62,7 @@ inline std::string crlf(std::string_view text) {
 inline const std::string kSeparatorLine(48, '*');
 
 // The fields of the field-list worked example, in its order.
-inline std::vector<FieldSpec> worked_example_fields() {
+inline std::vector<FieldLayout> worked_example_fields() {
     return {{"NAME", 'C', 20}, {"NOTES", 'M', 10}, {"CITY", 'C', 15},
             {"BALANCE", 'N', 10}, {"JOINED", 'D', 8}, {"ACTIVE", 'L', 1}};
 }

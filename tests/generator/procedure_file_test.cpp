@@ -39,7 +39,7 @@ void set(char* field, std::size_t size, const std::string& value) {
 TEST(ErrorList, ListsPrefixedNamesLongerThanEleven) {
     struct Case {
         const char* prefix;
-        std::vector<FieldSpec> fields;
+        std::vector<FieldLayout> fields;
         std::vector<std::string> listed;
     };
     const Case cases[] = {

@@ -176,8 +176,8 @@ struct Workspace {
     explicit Workspace(bool with_format_file = true)
         : Workspace(with_format_file ? format_example_fields() : worked_example_fields(),
                     with_format_file) {}
-    Workspace(const std::vector<FieldSpec>& fields, bool with_format_file) : dir(temp_dir()) {
-        DbfSpec layout;
+    Workspace(const std::vector<FieldLayout>& fields, bool with_format_file) : dir(temp_dir()) {
+        DbfLayout layout;
         layout.fields = fields;
         data = write_temp_file(dir, "CUSTOMER.DBF", dbf_bytes(layout));
         format = dir + "/CUSTOMER.FMT";
@@ -208,7 +208,7 @@ struct Workspace {
     ~Workspace() {
         if (run->data_file) std::fclose(run->data_file);
     }
-    static std::vector<FieldSpec> format_example_fields() {
+    static std::vector<FieldLayout> format_example_fields() {
         return {{"NAME", 'C', 20}, {"BALANCE", 'N', 10}, {"JOINED", 'D', 8}, {"ACTIVE", 'L', 1},
                 {"NOTES", 'M', 10}};
     }

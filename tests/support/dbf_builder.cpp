@@ -31,22 +31,22 @@ void remove_made_dirs() {
 
 }  // namespace
 
-std::string dbf_bytes(const DbfSpec& spec) {
+std::string dbf_bytes(const DbfLayout& layout) {
     unsigned record_length = 1;
-    for (const FieldSpec& field : spec.fields) record_length += field.length;
-    int header_length = spec.header_length >= 0
-                            ? spec.header_length
-                            : 32 + 32 * static_cast<int>(spec.fields.size()) + 1;
+    for (const FieldLayout& field : layout.fields) record_length += field.length;
+    int header_length = layout.header_length >= 0
+                            ? layout.header_length
+                            : 32 + 32 * static_cast<int>(layout.fields.size()) + 1;
     std::string out;
-    out += static_cast<char>(spec.version);
-    out += static_cast<char>(spec.year);
-    out += static_cast<char>(spec.month);
-    out += static_cast<char>(spec.day);
-    put32(out, spec.record_count);
+    out += static_cast<char>(layout.version);
+    out += static_cast<char>(layout.year);
+    out += static_cast<char>(layout.month);
+    out += static_cast<char>(layout.day);
+    put32(out, layout.record_count);
     put16(out, static_cast<unsigned>(header_length));
     put16(out, record_length);
     out += std::string(20, '\0');
-    for (const FieldSpec& field : spec.fields) {
+    for (const FieldLayout& field : layout.fields) {
         std::string name = field.name.substr(0, 11);
         name.resize(11, '\0');
         out += name;
@@ -57,7 +57,7 @@ std::string dbf_bytes(const DbfSpec& spec) {
         out += std::string(14, '\0');
     }
     out += '\r';
-    return out + spec.after_header;
+    return out + layout.after_header;
 }
 
 std::string temp_dir() {

@@ -4,24 +4,24 @@
 #include <string>
 #include <vector>
 
-struct FieldSpec {
+struct FieldLayout {
     std::string name;  // up to 11 bytes; shorter names are filled with NUL
     char type = 'C';
     unsigned length = 10;
     unsigned decimals = 0;
 };
 
-struct DbfSpec {
+struct DbfLayout {
     unsigned char version = 0x03;
     unsigned char year = 91, month = 7, day = 3;
     unsigned record_count = 0;
-    std::vector<FieldSpec> fields;
+    std::vector<FieldLayout> fields;
     int header_length = -1;    // -1: 32 + 32 x fields + 1, as writers store it
     std::string after_header = std::string(32, ' ');  // record bytes after the terminator
 };
 
 // The file's bytes: header, descriptors, the 0x0D terminator, then after_header.
-std::string dbf_bytes(const DbfSpec& spec);
+std::string dbf_bytes(const DbfLayout& layout);
 
 // A fresh temporary directory for one test, removed with everything in it at exit.
 std::string temp_dir();
