@@ -237,6 +237,7 @@ bool CursesBackend::begin(std::string& why) {
         why = "scriblet: the terminal's modes cannot be read, so the full screen cannot start\n";
         return false;
     }
+    bool enter_was_translated = (modes.c_iflag & ICRNL) != 0;
 
     state.screen = newterm(term, stdout, stdin);
     if (state.screen == nullptr) {
@@ -262,6 +263,7 @@ bool CursesBackend::begin(std::string& why) {
     modes.c_cc[VMIN] = 1;
     modes.c_cc[VTIME] = 0;
     tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    keys_.take_typed_ahead(enter_was_translated);
     def_prog_mode();
 
     state.depth = ColourDepth::kNone;

@@ -58,6 +58,17 @@ bool KeyReader::fill(int timeout_ms) {
     return true;
 }
 
+void KeyReader::take_typed_ahead(bool enter_was_translated) {
+    int first = end_;
+    for (int before = -1; end_ != before && end_ < kCapacity;) {
+        before = end_;
+        if (!fill(-1)) break;
+    }
+    if (!enter_was_translated) return;
+    for (int i = first; i < end_; ++i)
+        if (bytes_[i] == '\n') bytes_[i] = '\r';
+}
+
 bool KeyReader::front_key(KeyCode& key, int& length, int& wait_ms) {
     while (start_ < end_) {
         int waited = static_cast<int>(now_ms() - arrived_ms_[start_]);

@@ -17,6 +17,11 @@ public:
     // waiting bytes are read without blocking.
     bool key_waiting();
 
+    // Takes the bytes typed before the terminal left the shell's modes. The shell's
+    // modes turned a typed Enter into a line feed as it arrived (ICRNL); among these
+    // bytes a line feed is therefore Enter again.
+    void take_typed_ahead(bool enter_was_translated);
+
     // Waits for the next key. Before each wait and after every wake-up (a signal, or a
     // short slice) it calls idle(key_ready), where the backend acts on its requests
     // and draws what it put off; while idle answers false, keys are kept. -1 when

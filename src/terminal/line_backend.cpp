@@ -62,6 +62,7 @@ int cursor_index(int text_length) {
 bool LineBackend::begin() {
     termios modes;
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) || !shell_modes(modes)) return false;
+    bool enter_was_translated = (modes.c_iflag & ICRNL) != 0;
     // Keys one at a time and unechoed; Ctrl+C, Ctrl+Z and Ctrl+\ keep their signals.
     modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
     modes.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL | INLCR | IGNCR | ISTRIP));
@@ -69,6 +70,7 @@ bool LineBackend::begin() {
     modes.c_cc[VTIME] = 0;
     // TCSANOW: keys typed ahead stay in the queue.
     if (tcsetattr(STDIN_FILENO, TCSANOW, &modes) != 0) return false;
+    keys_.take_typed_ahead(enter_was_translated);
     terminal_taken(modes, "\r\n");
     active_ = true;
     cursor_row_ = last_row_ = length_ = 0;
