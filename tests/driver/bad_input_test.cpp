@@ -1,15 +1,14 @@
 // Bad data files given to the interactive program: what the user is told, that nothing
 // is drawn before a refusal, and that no kind of file makes it wait.
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "child.h"
 #include "fake_platform.h"
 #include "ui/keys.h"
 
@@ -97,41 +96,13 @@ TEST_F(BadInput, DataFileContents) {
     }
 }
 
-// The answer of a forked child run as an unprivileged user (root passes every
-// permission check): status and standard output, or why it could not run. An alarm
-// turns a hang, such as a FIFO opened the blocking way, into a failure.
+// Status and standard output of a run as an unprivileged user (root passes every
+// permission check), or why it could not run.
 std::string run_as_nobody(const std::string& name) {
-    int answer[2];
-    if (pipe(answer) != 0) return "no pipe";
-    std::fflush(nullptr);  // the child must not write what the parent has buffered
-    pid_t child = fork();
-    if (child < 0) return "no fork";
-    if (child == 0) {
-        close(answer[0]);
-        constexpr uid_t kNobody = 65534;
-        std::string result;
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
-            result = "cannot become an unprivileged user";
-        else if (access(".", R_OK | W_OK | X_OK) != 0)
-            result = "the test directory is closed to an unprivileged user (see TMPDIR)";
-        if (result.empty()) {
-            alarm(20);
-            Outcome outcome = run_on(name);
-            result = std::to_string(outcome.status) + " " + outcome.out;
-        }
-        if (::write(answer[1], result.data(), result.size()) < 0) _exit(2);
-        _exit(0);
-    }
-    close(answer[1]);
-    std::string result;
-    char buffer[512];
-    ssize_t got;
-    while ((got = read(answer[0], buffer, sizeof buffer)) > 0) result.append(buffer, static_cast<std::size_t>(got));
-    close(answer[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (WIFSIGNALED(status)) return result + " (child ended by signal " + std::to_string(WTERMSIG(status)) + ")";
-    return result;
+    return run_in_child(true, [&] {
+        Outcome outcome = run_on(name);
+        return std::to_string(outcome.status) + " " + outcome.out;
+    });
 }
 
 TEST_F(BadInput, FilesThatCannotBeOpenedForReadingAndWriting) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../files/files_support.h"
+#include "files_support.h"
 #include "generator_fixture.h"
 #include "script_backend.h"
 #include "ui/keys.h"
