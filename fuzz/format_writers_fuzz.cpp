@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "generator/generator.h"
-#include "run_state.h"
+#include "settings/run_state.h"
 
 namespace {
 

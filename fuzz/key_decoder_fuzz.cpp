@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "ui/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 namespace {
 

@@ -17,7 +17,8 @@
 #include <vector>
 
 #include "driver/main_menu.h"
-#include "run_state.h"
+#include "driver/structure_window.h"
+#include "settings/settings.h"
 #include "script_backend.h"
 #include "ui/console.h"
 #include "ui/edit_line.h"
@@ -275,6 +276,8 @@ void check_settings() {
         Setting s = setting_of(i);
         check(std::strlen(s.text) <= static_cast<std::size_t>(s.max_length), "a setting longer than its dialog allows");
         check(std::strpbrk(s.text, s.forbidden) == nullptr, "a setting holds a character its dialog refuses");
+        for (const char* c = s.text; *c != '\0'; ++c)
+            check(static_cast<unsigned char>(*c) >= 0x20 && *c != 0x7F, "a setting holds a control code");
     }
 }
 

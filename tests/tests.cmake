@@ -15,7 +15,7 @@ target_compile_definitions(scriblet_test_support PUBLIC
   SCRIBLET_BIN="$<TARGET_FILE:scriblet>"
   SCRIBLET_GEN_BIN="$<TARGET_FILE:scriblet-gen>")
 
-foreach(layer ui dbf files generator driver gen)
+foreach(layer ui terminal files dbf settings generator driver command_line)
   file(GLOB layer_tests CONFIGURE_DEPENDS tests/${layer}/*_test.cpp)
   if(layer_tests)
     add_executable(${layer}_tests ${layer_tests})
@@ -25,6 +25,11 @@ foreach(layer ui dbf files generator driver gen)
       PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8")
   endif()
 endforeach()
+
+# The terminal's own units: the key decoder and what lies beneath curses.
+if(TARGET terminal_tests)
+  target_link_libraries(terminal_tests PRIVATE scriblet_terminal)
+endif()
 
 # The header reader's tests read the shared data files' manifests.
 if(TARGET dbf_tests)

@@ -1,30 +1,21 @@
-// The main menu, the options menu with its five dialogs, and the structure window.
+// The main menu and the options menu with its five dialogs.
 #include "driver/main_menu.h"
 
 #include <cstring>
 
-#include "dbf/structure.h"
-#include "generator/generator.h"
-#include "run_state.h"
+#include "driver/generation_run.h"
+#include "driver/structure_window.h"
+#include "settings/settings.h"
 #include "ui/console.h"
 #include "ui/edit_line.h"
 #include "ui/menu.h"
 #include "ui/window.h"
-
-// The asterisk stands twice in each set, as it always has; it changes nothing.
-const char kPrefixForbiddenChars[] = " ?*'{}[]!@#$%^&*()-+|\\/~`;:.";
-const char kFileNameForbiddenChars[] = " ?*'{}[]!@#$%^&*()-+|/~`;";
-const char kDateForbiddenChars[] = "?*'{}[]!@#$%^&*-+|\\~`;";
-static_assert(sizeof kPrefixForbiddenChars - 1 == 28);
-static_assert(sizeof kFileNameForbiddenChars - 1 == 25);
-static_assert(sizeof kDateForbiddenChars - 1 == 22);
 
 namespace {
 
 constexpr int kSingleLine = 1;
 constexpr int kDoubleLine = 2;
 constexpr int kShadow = 1;
-constexpr Attribute kStructureAttr = 7;  // plain in both schemes
 
 constexpr int kTitleRow = 24;
 constexpr int kTitleColumn = 1;
@@ -42,9 +33,8 @@ const char* const kOptionsMenuItems[] = {"Variable name prefix", "Procedure name
 
 struct OptionDialog {
     const char* prompt;
+    SettingKind kind;
     char* (*setting)(Settings&);
-    int max_length;
-    const char* forbidden;
     int right;  // the prefixes need a narrower window
 };
 
@@ -52,16 +42,16 @@ constexpr int kPrefixDialogRight = 45;
 constexpr int kWideDialogRight = 65;
 
 const OptionDialog kOptionDialogs[] = {
-    {"Enter variable prefix name: ", [](Settings& s) { return s.variable_prefix; },
-     kPrefixMax, kPrefixForbiddenChars, kPrefixDialogRight},
-    {"Enter procedure prefix name: ", [](Settings& s) { return s.procedure_prefix; },
-     kPrefixMax, kPrefixForbiddenChars, kPrefixDialogRight},
-    {"Enter output filename: ", [](Settings& s) { return s.output_file_name; },
-     kEditedFileNameMax, kFileNameForbiddenChars, kWideDialogRight},
-    {"Enter format filename: ", [](Settings& s) { return s.format_file_name; },
-     kEditedFileNameMax, kFileNameForbiddenChars, kWideDialogRight},
-    {"Enter default date: ", [](Settings& s) { return s.default_date; }, kDefaultDateMax,
-     kDateForbiddenChars, kWideDialogRight},
+    {"Enter variable prefix name: ", SettingKind::kVariablePrefix,
+     [](Settings& s) { return s.variable_prefix; }, kPrefixDialogRight},
+    {"Enter procedure prefix name: ", SettingKind::kProcedurePrefix,
+     [](Settings& s) { return s.procedure_prefix; }, kPrefixDialogRight},
+    {"Enter output filename: ", SettingKind::kOutputFileName,
+     [](Settings& s) { return s.output_file_name; }, kWideDialogRight},
+    {"Enter format filename: ", SettingKind::kFormatFileName,
+     [](Settings& s) { return s.format_file_name; }, kWideDialogRight},
+    {"Enter default date: ", SettingKind::kDefaultDate,
+     [](Settings& s) { return s.default_date; }, kWideDialogRight},
 };
 constexpr int kOptionCount = sizeof kOptionDialogs / sizeof kOptionDialogs[0];
 
@@ -115,27 +105,17 @@ void option_dialog(int index) {
     const OptionDialog& dialog = kOptionDialogs[index];
     RunState& run = run_state();
     char* text = dialog.setting(run.settings);
+    int max_length = setting_max_length(dialog.kind);
     // A derived name may be longer than an edited one may be; it is cut on opening,
     // whatever the user does next.
-    if (static_cast<int>(std::strlen(text)) > dialog.max_length) text[dialog.max_length] = '\0';
+    if (static_cast<int>(std::strlen(text)) > max_length) text[max_length] = '\0';
 
     WindowHandle window = open_window(19, 5, 21, dialog.right, run.colours.dialog_attr,
                                       kSingleLine, kShadow);
     // However the edit ends, the text stands; a refused one is simply edited again.
     do {
         window_print(window, dialog.prompt, 0, 0, kWindowAttribute);
-        edit_line(text, dialog.max_length, run.colours.dialog_attr, kEditUpperCase);
-    } while (std::strpbrk(text, dialog.forbidden) != nullptr);
-    close_window(window);
-}
-
-void show_structure_window() {
-    const RunState& run = run_state();
-    WindowHandle window =
-        open_window(run.structure_row - 1, run.structure_column - 1, run.structure_row + 20,
-                    run.structure_column + 45, kStructureAttr, kSingleLine, kShadow);
-    window_title(window, "Display Structure", kWindowAttribute);
-    display_structure(run);
-    hide_cursor();
+        edit_line(text, max_length, run.colours.dialog_attr, kEditUpperCase);
+    } while (check_setting(dialog.kind, text).verdict != SettingCheck::kAccepted);
     close_window(window);
 }

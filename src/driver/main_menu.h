@@ -1,7 +1,7 @@
-// The main menu, the options menu with its five dialogs, and the structure window.
+// The main menu and the options menu with its five dialogs.
 #pragma once
 
-#include "run_state.h"
+#include "settings/run_state.h"
 
 // The background with the title line at the foot: what every window opens over.
 void paint_opening_screen(const ColourScheme& colours);
@@ -12,10 +12,3 @@ void main_menu_loop();
 void options_menu();
 // The dialog of one options menu item (0 to 4): returns once the value is accepted.
 void option_dialog(int index);
-// "Display Struct": the structure inside its own window, closed afterwards.
-void show_structure_window();
-
-// The characters each kind of setting refuses.
-extern const char kPrefixForbiddenChars[];
-extern const char kFileNameForbiddenChars[];
-extern const char kDateForbiddenChars[];

@@ -1,5 +1,7 @@
 // The interactive program from its arguments to its exit status: the colour scheme,
 // the data file name, the checks on the file, the opening screen and the end.
+#include "driver/scriblet_main.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -7,10 +9,8 @@
 #include "cp437.h"
 #include "dbf/dbf.h"
 #include "driver/main_menu.h"
-#include "driver/platform.h"
-#include "driver/startup.h"
 #include "files/files.h"
-#include "run_state.h"
+#include "settings/settings.h"
 #include "ui/console.h"
 #include "ui/edit_line.h"
 

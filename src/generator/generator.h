@@ -1,11 +1,11 @@
-// The procedure file: its layout, the ten procedures, and the interactive run.
+// The procedure file: its layout and the ten procedures.
 #pragma once
 
 #include <cstdio>
 #include <string_view>
 
 #include "generator/writer.h"
-#include "run_state.h"
+#include "settings/run_state.h"
 
 // Told once per file, when the format file cannot be opened for EDITDATA.
 class GenerationReport {
@@ -43,7 +43,3 @@ void write_procedure_header(const RunState& run, ProcedureWriter& out, std::stri
 // A prefixed field name longer than this is listed in the error list.
 constexpr int kNameLengthLimit = 11;
 bool name_too_long(const RunState& run, int field_index);
-
-// "Create Procedure File": the message window, the overwrite question, the checked
-// write by temporary file and rename, and the messages of every ending.
-void generate_procedure_file(const RunState& run);

@@ -14,7 +14,7 @@
 #include <cstring>
 
 #include "cp437.h"
-#include "terminal/line_glyphs.h"
+#include "terminal/box_glyphs.h"
 #include "terminal/terminal_guard.h"
 
 namespace {
@@ -76,22 +76,22 @@ wchar_t wide_glyph(const char* utf8) {
     return static_cast<wchar_t>(code);
 }
 
-chtype acs_glyph(LineShape shape) {
+chtype acs_glyph(BoxShape shape) {
     switch (shape) {
-    case LineShape::kVertical: return ACS_VLINE;
-    case LineShape::kHorizontal: return ACS_HLINE;
-    case LineShape::kUpperLeft: return ACS_ULCORNER;
-    case LineShape::kUpperRight: return ACS_URCORNER;
-    case LineShape::kLowerLeft: return ACS_LLCORNER;
-    case LineShape::kLowerRight: return ACS_LRCORNER;
-    case LineShape::kLeftTee: return ACS_LTEE;
-    case LineShape::kRightTee: return ACS_RTEE;
-    case LineShape::kTopTee: return ACS_TTEE;
-    case LineShape::kBottomTee: return ACS_BTEE;
-    case LineShape::kCross: return ACS_PLUS;
-    case LineShape::kShade: return ACS_CKBOARD;
-    case LineShape::kBlock: return ACS_BLOCK;
-    case LineShape::kNone: break;
+    case BoxShape::kVertical: return ACS_VLINE;
+    case BoxShape::kHorizontal: return ACS_HLINE;
+    case BoxShape::kUpperLeft: return ACS_ULCORNER;
+    case BoxShape::kUpperRight: return ACS_URCORNER;
+    case BoxShape::kLowerLeft: return ACS_LLCORNER;
+    case BoxShape::kLowerRight: return ACS_LRCORNER;
+    case BoxShape::kLeftTee: return ACS_LTEE;
+    case BoxShape::kRightTee: return ACS_RTEE;
+    case BoxShape::kTopTee: return ACS_TTEE;
+    case BoxShape::kBottomTee: return ACS_BTEE;
+    case BoxShape::kCross: return ACS_PLUS;
+    case BoxShape::kShade: return ACS_CKBOARD;
+    case BoxShape::kBlock: return ACS_BLOCK;
+    case BoxShape::kNone: break;
     }
     return ' ';
 }
@@ -188,8 +188,8 @@ void draw_cell(CursesBackend::State& state, bool utf8, int row, int col, Cell ce
         mvadd_wch(row, col, &wide);
         return;
     }
-    LineShape shape = line_shape(cell.character);
-    chtype glyph = shape != LineShape::kNone && state.line_drawing
+    BoxShape shape = box_shape(cell.character);
+    chtype glyph = shape != BoxShape::kNone && state.line_drawing
                        ? acs_glyph(shape)
                        : static_cast<chtype>(static_cast<unsigned char>(ascii_glyph(cell.character)));
     mvaddch(row, col, glyph | attrs | static_cast<chtype>(COLOR_PAIR(pair)));

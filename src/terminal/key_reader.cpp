@@ -10,7 +10,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "ui/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 namespace {
 

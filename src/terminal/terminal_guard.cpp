@@ -1,6 +1,6 @@
 // The terminal put back on every way out: the normal end, exit, and every signal
-// that ends or stops the program. The handlers only write prepared bytes, call
-// tcsetattr and unlink: nothing that allocates or takes a lock.
+// that ends or stops the program. The handlers only write prepared bytes and call
+// tcsetattr: nothing that allocates or takes a lock.
 #include "terminal/terminal_guard.h"
 
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "files/files.h"
+#include "guard/ending_guard.h"
 
 namespace {
 
@@ -35,9 +35,6 @@ volatile std::sig_atomic_t resume_requested = 0;
 static_assert(std::atomic<bool>::is_always_lock_free, "handlers need lock-free flags");
 static_assert(std::atomic<int>::is_always_lock_free, "handlers need lock-free flags");
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
-                                  SIGBUS, SIGFPE,  SIGILL, SIGABRT};
-
 void write_all(int fd, const char* bytes, std::size_t length) {
     while (length > 0) {
         ssize_t written = write(fd, bytes, length);
@@ -46,24 +43,6 @@ void write_all(int fd, const char* bytes, std::size_t length) {
         bytes += written;
         length -= static_cast<std::size_t>(written);
     }
-}
-
-void handle(int signal_number, void (*handler)(int)) {
-    struct sigaction action {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    // No SA_RESTART: a key wait wakes at once to act on a resize or a resume.
-    action.sa_flags = 0;
-    sigaction(signal_number, &action, nullptr);
-}
-
-void on_ending_signal(int signal_number) {
-    restore_terminal();
-    remove_pending_output();
-    // Ended by the signal itself, so the shell sees what happened; it is blocked
-    // until this handler returns, and then the default action ends the process.
-    std::signal(signal_number, SIG_DFL);
-    std::raise(signal_number);
 }
 
 void on_continue(int) {
@@ -87,7 +66,7 @@ void on_stop(int) {
     std::raise(SIGTSTP);
     // Stopped here until continued; SIGCONT's handler puts the modes back.
     sigprocmask(SIG_BLOCK, &stop, nullptr);
-    handle(SIGTSTP, on_stop);
+    set_signal_handler(SIGTSTP, on_stop);
     errno = saved_errno;
 }
 
@@ -99,10 +78,11 @@ void restore_at_exit() { restore_terminal(); }
 
 void install_terminal_guard() {
     have_shell_modes = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved_shell_modes) == 0;
-    for (int signal_number : kEndingSignals) handle(signal_number, on_ending_signal);
-    handle(SIGTSTP, on_stop);
-    handle(SIGCONT, on_continue);
-    handle(SIGWINCH, on_resize);
+    install_ending_guard();
+    add_ending_hook(restore_terminal);
+    set_signal_handler(SIGTSTP, on_stop);
+    set_signal_handler(SIGCONT, on_continue);
+    set_signal_handler(SIGWINCH, on_resize);
     std::atexit(restore_at_exit);
 }
 

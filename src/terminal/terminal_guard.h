@@ -4,9 +4,10 @@
 
 #include <termios.h>
 
-// Saves the modes of the terminal on standard input (when there is one) and installs
-// the handlers for the ending, stopping and resizing signals. Call once, before any
-// backend starts: curses leaves alone the signals it finds handled.
+// Saves the modes of the terminal on standard input (when there is one), installs the
+// ending guard with restore_terminal as its first hook, and the handlers for the
+// stopping and resizing signals. Call once, before any backend starts: curses leaves
+// alone the signals it finds handled.
 void install_terminal_guard();
 
 // The shell's modes as saved at start; false when standard input is no terminal.

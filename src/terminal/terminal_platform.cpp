@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "files/files.h"
+#include "guard/ending_guard.h"
 
 namespace {
 
@@ -35,9 +35,9 @@ TerminalPlatform::TerminalPlatform(const TerminalKind& kind)
     : utf8_(utf8_locale()),
       video_mode_(video_mode_of(kind)),
       keys_(STDIN_FILENO),
-      line_(keys_, video_mode_, utf8_, [this] { input_ended(); }),
+      prompt_(keys_, video_mode_, utf8_, [this] { input_ended(); }),
       screen_(keys_, utf8_, [this] { input_ended(); }) {
-    line_.set_cursor_styles(kind.underline_cursor, kind.block_cursor, kind.usual_cursor);
+    prompt_.set_cursor_styles(kind.underline_cursor, kind.block_cursor, kind.usual_cursor);
 }
 
 TerminalPlatform::~TerminalPlatform() {
@@ -49,11 +49,11 @@ int TerminalPlatform::video_mode() { return video_mode_; }
 
 Backend* TerminalPlatform::begin_prompt() {
     std::fflush(stdout);
-    if (!line_.begin()) return nullptr;
-    return &line_;
+    if (!prompt_.begin()) return nullptr;
+    return &prompt_;
 }
 
-void TerminalPlatform::end_prompt() { line_.end(); }
+void TerminalPlatform::end_prompt() { prompt_.end(); }
 
 Backend* TerminalPlatform::begin_screen() {
     std::fflush(stdout);
@@ -95,7 +95,7 @@ void TerminalPlatform::print_error(const char* text) {
 void TerminalPlatform::input_ended() {
     end_prompt();
     end_screen();
-    remove_pending_output();
+    run_ending_hooks();
     print_error("scriblet: keyboard input ended\n");
     std::exit(1);
 }

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "driver/platform.h"
+#include "ui/platform.h"
 #include "terminal/curses_backend.h"
 #include "terminal/key_reader.h"
-#include "terminal/line_backend.h"
+#include "terminal/prompt_backend.h"
 
 class TerminalPlatform final : public Platform {
 public:
@@ -31,7 +31,7 @@ private:
     bool utf8_;
     int video_mode_;
     KeyReader keys_;
-    LineBackend line_;
+    PromptBackend prompt_;
     CursesBackend screen_;
     bool screen_up_ = false;
     std::string held_errors_;  // written once the full screen is down

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "dbf_builder.h"
-#include "driver/platform.h"
-#include "run_state.h"
+#include "driver/scriblet_main.h"
+#include "settings/run_state.h"
 #include "script_backend.h"
 
 class FakePlatform : public Platform {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "driver/main_menu.h"
-#include "driver/startup.h"
+#include "settings/settings.h"
 #include "fake_platform.h"
 #include "golden.h"
 #include "ui/keys.h"
@@ -265,6 +265,28 @@ TEST_F(Menus, DialogsRefuseTheirForbiddenCharacters) {
             EXPECT_EQ(bell_count(), 0);
         }
         EXPECT_EQ(std::string(setting[c.index]), c.stored);
+    }
+}
+
+// Insert mode lets any code into the field; a control code would split the generated
+// statements, so every setting refuses it and gives the text back for editing.
+TEST_F(Menus, DialogsRefuseControlCodesInEverySetting) {
+    const KeyCode codes[] = {kKeyTab, 10, 1, 31, 127};
+    for (int index = 0; index < 5; ++index) {
+        for (KeyCode code : codes) {
+            SCOPED_TRACE(std::to_string(index) + " code " + std::to_string(code));
+            ui_reset();
+            start_run();
+            script_keys({kKeyHome});
+            for (int i = 0; i < 30; ++i) script_keys({kKeyDel});
+            script_keys({kKeyIns, 'A', code, kKeyEnter});
+            EXPECT_THROW(option_dialog(index), ScriptExhausted);
+            Settings& settings = run_state().settings;
+            const char* const setting[] = {settings.variable_prefix, settings.procedure_prefix,
+                                           settings.output_file_name, settings.format_file_name,
+                                           settings.default_date};
+            EXPECT_EQ(std::string(setting[index]), std::string("A") + static_cast<char>(code));
+        }
     }
 }
 

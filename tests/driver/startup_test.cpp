@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/startup.h"
+#include "settings/settings.h"
 #include "fake_platform.h"
 #include "ui/keys.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "generator_fixture.h"
+#include "procedure_fixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "generator_fixture.h"
+#include "procedure_fixture.h"
 #include "golden.h"
 
 namespace {

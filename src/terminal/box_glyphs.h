@@ -2,7 +2,7 @@
 // forms: the shape each byte draws, and a plain ASCII stand-in.
 #pragma once
 
-enum class LineShape {
+enum class BoxShape {
     kNone,  // not a line-drawing character
     kVertical,
     kHorizontal,
@@ -19,7 +19,7 @@ enum class LineShape {
     kBlock,
 };
 
-LineShape line_shape(unsigned char byte);
+BoxShape box_shape(unsigned char byte);
 
 // ASCII for every byte: itself when printable, + - | # for lines and shades, a blank
 // for the blanks, '?' for anything else.

@@ -1,6 +1,6 @@
 // The hazards of the generated procedures, found in the table, the settings and the
 // format file, and told one at a time.
-#include "gen/gen_checks.h"
+#include "command_line/checks.h"
 
 #include <string>
 #include <string_view>

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dbf/dbf.h"
-#include "gen_support.h"
+#include "command_line_support.h"
 
 namespace {
 

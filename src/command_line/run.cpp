@@ -1,19 +1,20 @@
 // The batch run: the data file read as the interactive program reads it, then the
 // structure listing, the checks, or the procedure file through the same generator.
-#include "gen/gen_run.h"
+#include "command_line/run.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "command_line/checks.h"
+#include "command_line/options.h"
 #include "cp437.h"
 #include "dbf/structure.h"
-#include "driver/startup.h"
 #include "files/files.h"
-#include "gen/gen_checks.h"
-#include "gen/gen_options.h"
 #include "generator/generator.h"
+#include "guard/ending_guard.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -174,6 +175,7 @@ int generate_to_file(const RunState& run, bool force, bool quiet) {
     PrintedWarnings warnings(false, quiet);
     warn_before_generating(run, warnings, quiet);
 
+    add_ending_hook(remove_pending_output);
     OutputFile file;
     errno = 0;
     if (!file.create(output_name)) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "run_state.h"
+#include "settings/run_state.h"
 
 class WarningSink {
 public:

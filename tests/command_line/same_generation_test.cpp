@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "driver/startup.h"
+#include "command_line_support.h"
+#include "driver/generation_run.h"
 #include "files/files.h"
-#include "gen_support.h"
 #include "generator/generator.h"
-#include "run_state.h"
 #include "script_backend.h"
+#include "settings/settings.h"
 #include "ui/keys.h"
 
 namespace {

@@ -9,7 +9,7 @@ public:
     virtual ~Platform() = default;
     // 7 for a monochrome display, 3 otherwise; asked before anything is shown.
     virtual int video_mode() = 0;
-    // The line backend for the name prompt (on the shell's own screen), or nullptr
+    // The prompt backend for the name prompt (on the shell's own screen), or nullptr
     // when there is no terminal to ask on. end_prompt leaves the line as typed.
     virtual Backend* begin_prompt() = 0;
     virtual void end_prompt() = 0;
@@ -19,6 +19,3 @@ public:
     virtual void print(const char* text) = 0;        // standard output
     virtual void print_error(const char* text) = 0;  // standard error
 };
-
-// The interactive program from its arguments to its exit status.
-int scriblet_main(int argc, char** argv, Platform& platform);

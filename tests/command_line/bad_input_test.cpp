@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "files_support.h"
-#include "gen_support.h"
+#include "command_line_support.h"
 
 namespace {
 

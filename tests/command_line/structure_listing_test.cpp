@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "gen_support.h"
+#include "command_line_support.h"
 
 namespace {
 

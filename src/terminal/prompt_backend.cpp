@@ -1,6 +1,6 @@
 // The name prompt's line: drawn from its first row each time (carriage return, the
 // text, erase below, the cursor placed), however many terminal rows it wraps over.
-#include "terminal/line_backend.h"
+#include "terminal/prompt_backend.h"
 
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -10,7 +10,7 @@
 #include <cerrno>
 
 #include "cp437.h"
-#include "terminal/line_glyphs.h"
+#include "terminal/box_glyphs.h"
 #include "terminal/terminal_guard.h"
 
 namespace {
@@ -59,7 +59,7 @@ int cursor_index(int text_length) {
 
 }  // namespace
 
-bool LineBackend::begin() {
+bool PromptBackend::begin() {
     termios modes;
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) || !shell_modes(modes)) return false;
     bool enter_was_translated = (modes.c_iflag & ICRNL) != 0;
@@ -79,7 +79,7 @@ bool LineBackend::begin() {
     return true;
 }
 
-void LineBackend::draw() {
+void PromptBackend::draw() {
     draw_put_off_ = false;
     int width = terminal_columns();
     int end = text_end();
@@ -121,7 +121,7 @@ void LineBackend::draw() {
     set_terminal_reset(reset.c_str());
 }
 
-void LineBackend::end() {
+void PromptBackend::end() {
     if (!active_) return;
     if (draw_put_off_) draw();
     int width = terminal_columns();
@@ -139,7 +139,7 @@ void LineBackend::end() {
     active_ = false;
 }
 
-void LineBackend::present() {
+void PromptBackend::present() {
     // Keys already here (a paste) are taken first: the line is drawn once they are.
     if (keys_.key_waiting()) {
         draw_put_off_ = true;
@@ -148,7 +148,7 @@ void LineBackend::present() {
     draw();
 }
 
-bool LineBackend::idle(bool key_ready) {
+bool PromptBackend::idle(bool key_ready) {
     // Back from a stop, the shell has written its own lines: start afresh below them.
     if (take_resume_request()) {
         cursor_row_ = last_row_ = 0;
@@ -160,10 +160,10 @@ bool LineBackend::idle(bool key_ready) {
     return true;
 }
 
-KeyCode LineBackend::next_key() {
+KeyCode PromptBackend::next_key() {
     int key = keys_.next_key([this](bool key_ready) { return idle(key_ready); });
     if (key < 0) input_ended_();
     return static_cast<KeyCode>(key);
 }
 
-void LineBackend::bell() { write_all("\a"); }
+void PromptBackend::bell() { write_all("\a"); }

@@ -1,7 +1,10 @@
 // "Create Procedure File": the message window, the overwrite question, and the checked
 // write that either puts a complete file in place or leaves the old one as it was.
+#include "driver/generation_run.h"
+
 #include "files/files.h"
 #include "generator/generator.h"
+#include "guard/ending_guard.h"
 #include "ui/console.h"
 #include "ui/error_box.h"
 #include "ui/window.h"
@@ -60,6 +63,8 @@ void generate_procedure_file(const RunState& run) {
 
     show_message(window, "Creating Procedure file...");
     flush_screen();
+    // An ending signal from here on takes the temporary file with it.
+    add_ending_hook(remove_pending_output);
     OutputFile file;
     if (!file.create(output_name)) {
         end_with_error(window, "Unable to create output file");

@@ -1,10 +1,33 @@
-// Start-up rules shared with the batch program: name normalisation, derived names,
-// the colour scheme.
-#include "driver/startup.h"
+// The rules both programs apply to the run's settings.
+#include "settings/settings.h"
 
 #include <cstring>
 
+// The asterisk stands twice in each set, as it always has; it changes nothing.
+const char kPrefixForbiddenChars[] = " ?*'{}[]!@#$%^&*()-+|\\/~`;:.";
+const char kFileNameForbiddenChars[] = " ?*'{}[]!@#$%^&*()-+|/~`;";
+const char kDateForbiddenChars[] = "?*'{}[]!@#$%^&*-+|\\~`;";
+static_assert(sizeof kPrefixForbiddenChars - 1 == 28);
+static_assert(sizeof kFileNameForbiddenChars - 1 == 25);
+static_assert(sizeof kDateForbiddenChars - 1 == 22);
+
 namespace {
+
+struct SettingRule {
+    int max_length;
+    const char* forbidden;
+};
+
+// In SettingKind's order.
+constexpr SettingRule kSettingRules[] = {
+    {kPrefixMax, kPrefixForbiddenChars},          {kPrefixMax, kPrefixForbiddenChars},
+    {kEditedFileNameMax, kFileNameForbiddenChars}, {kEditedFileNameMax, kFileNameForbiddenChars},
+    {kDefaultDateMax, kDateForbiddenChars},
+};
+
+const SettingRule& rule_of(SettingKind kind) { return kSettingRules[static_cast<int>(kind)]; }
+
+bool is_control_code(unsigned char c) { return (c >= 1 && c <= 31) || c == 127; }
 
 constexpr char kDataExtension[] = ".DBF";
 constexpr int kExtensionLength = 4;  // ".DBF", ".PRG", ".FMT"
@@ -27,6 +50,20 @@ void replace_extension(const char* name, const char* ending, char* out, int capa
 }
 
 }  // namespace
+
+int setting_max_length(SettingKind kind) { return rule_of(kind).max_length; }
+
+SettingCheck check_setting(SettingKind kind, std::string_view value) {
+    const SettingRule& rule = rule_of(kind);
+    if (value.size() > static_cast<std::size_t>(rule.max_length))
+        return SettingCheck{SettingCheck::kTooLong, 0};
+    for (char c : value) {
+        auto byte = static_cast<unsigned char>(c);
+        if (is_control_code(byte) || (c != '\0' && std::strchr(rule.forbidden, c) != nullptr))
+            return SettingCheck{SettingCheck::kRefusedCharacter, byte};
+    }
+    return SettingCheck{};
+}
 
 void normalise_data_file_name(char* name) {
     std::size_t length = std::strlen(name);

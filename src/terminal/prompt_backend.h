@@ -9,10 +9,10 @@
 #include "terminal/key_reader.h"
 #include "ui/screen.h"
 
-class LineBackend : public Backend {
+class PromptBackend : public Backend {
 public:
     // input_ended is called when the keyboard is gone; it does not return.
-    LineBackend(KeyReader& keys, int video_mode, bool utf8, std::function<void()> input_ended)
+    PromptBackend(KeyReader& keys, int video_mode, bool utf8, std::function<void()> input_ended)
         : keys_(keys), video_mode_(video_mode), utf8_(utf8), input_ended_(std::move(input_ended)) {}
 
     // The bytes for an underline cursor (overwrite), a block (insert) and the

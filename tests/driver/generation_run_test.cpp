@@ -17,9 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "driver/generation_run.h"
 #include "files/files.h"
-#include "generator_fixture.h"
 #include "golden.h"
+#include "procedure_fixture.h"
 #include "script_backend.h"
 #include "ui/console.h"
 #include "ui/keys.h"

@@ -1,12 +1,11 @@
-// The batch program's command line: options, their values, and the settings' checks.
-#include "gen/gen_options.h"
+// scriblet-gen's command line: options, their values, and the settings' checks.
+#include "command_line/options.h"
 
 #include <cstring>
 #include <string_view>
 
 #include "cp437.h"
-#include "driver/main_menu.h"
-#include "run_state.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -57,11 +56,10 @@ std::string shown_value(const std::string& held) {
 }
 
 // The dialogs' treatment of a text setting: letters become capitals, and a value longer
-// than the dialog holds, or holding a character the dialog refuses, is a usage error.
-// Control codes are refused as well: no dialog lets one in from the keyboard's Enter or
-// Tab, and in a setting they would break the generated lines.
-int take_setting(const OptionSpec& entry, const char* value, std::size_t max_length,
-                 std::string_view forbidden, std::string& setting, std::string& error) {
+// than the dialog holds, or holding a character the dialog refuses (a control code
+// among them), is a usage error.
+int take_setting(const OptionSpec& entry, const char* value, SettingKind kind,
+                 std::string& setting, std::string& error) {
     std::string held;
     std::string option = std::string("--") + entry.long_name;
     if (!utf8_to_cp437(value, held)) {
@@ -70,18 +68,16 @@ int take_setting(const OptionSpec& entry, const char* value, std::size_t max_len
     }
     for (char& c : held)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (held.size() > max_length) {
+    SettingCheck check = check_setting(kind, held);
+    if (check.verdict == SettingCheck::kTooLong) {
         error = option + ": " + shown_value(held) + " is longer than " +
-                std::to_string(max_length) + " characters";
+                std::to_string(setting_max_length(kind)) + " characters";
         return -1;
     }
-    for (char c : held) {
-        auto byte = static_cast<unsigned char>(c);
-        if (forbidden.find(c) != std::string_view::npos || byte < 0x20 || byte == 0x7F) {
-            error = option + ": " + shown_value(held) + " holds " + character_shown(byte) +
-                    ", which is not allowed there";
-            return -1;
-        }
+    if (check.verdict == SettingCheck::kRefusedCharacter) {
+        error = option + ": " + shown_value(held) + " holds " + character_shown(check.character) +
+                ", which is not allowed there";
+        return -1;
     }
     setting = held;
     return 0;
@@ -93,14 +89,12 @@ int take_value(const OptionSpec& entry, const char* value, GenOptions& options,
     case 'o': options.output_file = value; return 0;
     case 'f': options.format_file = value; return 0;
     case 'v':
-        return take_setting(entry, value, kPrefixMax, kPrefixForbiddenChars, options.variable_prefix,
-                            error);
+        return take_setting(entry, value, SettingKind::kVariablePrefix, options.variable_prefix, error);
     case 'p':
-        return take_setting(entry, value, kPrefixMax, kPrefixForbiddenChars, options.procedure_prefix,
+        return take_setting(entry, value, SettingKind::kProcedurePrefix, options.procedure_prefix,
                             error);
     case 'd':
-        return take_setting(entry, value, kDefaultDateMax, kDateForbiddenChars, options.default_date,
-                            error);
+        return take_setting(entry, value, SettingKind::kDefaultDate, options.default_date, error);
     default: return 0;
     }
 }

@@ -1,14 +1,14 @@
-// Line-drawing shapes of code page 437, double and single lines alike, and their ASCII.
-#include "terminal/line_glyphs.h"
+// Box-drawing shapes of code page 437, double and single lines alike, and their ASCII.
+#include "terminal/box_glyphs.h"
 
 namespace {
 
 constexpr unsigned char kFirstLine = 0xB3;  // │
 constexpr unsigned char kLastLine = 0xDA;   // ┌
 
-using S = LineShape;
+using S = BoxShape;
 // 0xB3 to 0xDA, in order.
-constexpr LineShape kLines[kLastLine - kFirstLine + 1] = {
+constexpr BoxShape kLines[kLastLine - kFirstLine + 1] = {
     S::kVertical,   S::kRightTee,   S::kRightTee,   S::kRightTee,   S::kUpperRight,  // B3-B7
     S::kUpperRight, S::kRightTee,   S::kVertical,   S::kUpperRight, S::kLowerRight,  // B8-BC
     S::kLowerRight, S::kLowerRight, S::kUpperRight,                                  // BD-BF
@@ -23,24 +23,24 @@ constexpr LineShape kLines[kLastLine - kFirstLine + 1] = {
 
 }  // namespace
 
-LineShape line_shape(unsigned char byte) {
+BoxShape box_shape(unsigned char byte) {
     if (byte >= kFirstLine && byte <= kLastLine) return kLines[byte - kFirstLine];
-    if (byte >= 0xB0 && byte <= 0xB2) return LineShape::kShade;   // ░ ▒ ▓
-    if (byte >= 0xDB && byte <= 0xDF) return LineShape::kBlock;   // █ ▄ ▌ ▐ ▀
-    if (byte == 0xFE) return LineShape::kBlock;                   // ■
-    return LineShape::kNone;
+    if (byte >= 0xB0 && byte <= 0xB2) return BoxShape::kShade;   // ░ ▒ ▓
+    if (byte >= 0xDB && byte <= 0xDF) return BoxShape::kBlock;   // █ ▄ ▌ ▐ ▀
+    if (byte == 0xFE) return BoxShape::kBlock;                   // ■
+    return BoxShape::kNone;
 }
 
 char ascii_glyph(unsigned char byte) {
-    switch (line_shape(byte)) {
-    case LineShape::kNone:
+    switch (box_shape(byte)) {
+    case BoxShape::kNone:
         break;
-    case LineShape::kVertical:
+    case BoxShape::kVertical:
         return '|';
-    case LineShape::kHorizontal:
+    case BoxShape::kHorizontal:
         return '-';
-    case LineShape::kShade:
-    case LineShape::kBlock:
+    case BoxShape::kShade:
+    case BoxShape::kBlock:
         return '#';
     default:
         return '+';

@@ -1,5 +1,5 @@
 // The one run of this process.
-#include "run_state.h"
+#include "settings/run_state.h"
 
 RunState& run_state() {
     static RunState run;

@@ -1,6 +1,6 @@
 // The key decoder: every form of each key's sequence, Esc and its delay, control
 // codes, UTF-8 characters, and unknown sequences dropped without taking the next key.
-#include "ui/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
 

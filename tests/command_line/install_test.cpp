@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "gen_support.h"
+#include "command_line_support.h"
 
 namespace {
 

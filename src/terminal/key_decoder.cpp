@@ -1,6 +1,6 @@
 // Terminal bytes to KeyCodes: every common form of the cursor and function keys, the
 // control codes, and UTF-8 characters turned into their code page 437 bytes.
-#include "ui/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 #include <cstdio>
 #include <cstring>

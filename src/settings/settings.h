@@ -1,0 +1,51 @@
+// The rules both programs apply to the run's settings: the data file name and the
+// names derived from it, the colour scheme, and what each text setting may hold.
+#pragma once
+
+#include <string_view>
+
+#include "settings/run_state.h"
+
+// The five text settings that the options dialogs edit, in the options menu's order.
+enum class SettingKind {
+    kVariablePrefix,
+    kProcedurePrefix,
+    kOutputFileName,
+    kFormatFileName,
+    kDefaultDate,
+};
+
+// The characters each kind of setting refuses, besides the control codes.
+extern const char kPrefixForbiddenChars[];
+extern const char kFileNameForbiddenChars[];
+extern const char kDateForbiddenChars[];
+
+// The longest value a dialog lets the user type for the setting.
+int setting_max_length(SettingKind kind);
+
+struct SettingCheck {
+    enum Verdict { kAccepted, kTooLong, kRefusedCharacter };
+    Verdict verdict = kAccepted;
+    unsigned char character = 0;  // the first refused character, for kRefusedCharacter
+};
+
+// Whether value (code page 437, letters already as capitals) may stand as the setting:
+// no longer than the dialog holds, no character of the setting's forbidden set, and
+// no control code (1 to 31, 127), which would split or break the generated lines.
+SettingCheck check_setting(SettingKind kind, std::string_view value);
+
+// Upper-cases a to z and appends ".DBF" unless the last four characters are exactly
+// ".DBF". name needs room for four more characters and the NUL.
+void normalise_data_file_name(char* name);
+
+// From data_file_name (normalised): the output name (".PRG") and the format name
+// (".FMT") in place of its last four characters, every directory separator written
+// as '\' so the option dialogs accept them; and the alias prefix ("->" in place of
+// the last four), made from the file's own name without directory or drive "X:".
+void derive_names(RunState& run);
+
+// True when an argument, the program's own name included, is "-M" in either case.
+bool has_mono_switch(int argc, char** argv);
+
+// Monochrome in video mode 7 or with the switch; colour otherwise.
+const ColourScheme& choose_colours(int video_mode, bool mono_switch);
