@@ -31,11 +31,13 @@ if(TARGET terminal_tests)
   target_link_libraries(terminal_tests PRIVATE scriblet_terminal)
 endif()
 
-# The header reader's tests read the shared data files' manifests.
-if(TARGET dbf_tests)
-  find_package(nlohmann_json 3 REQUIRED)
-  target_link_libraries(dbf_tests PRIVATE nlohmann_json::nlohmann_json)
-endif()
+# The header reader's and the generator's tests read the shared data files' manifests.
+find_package(nlohmann_json 3 REQUIRED)
+foreach(target dbf_tests generator_tests)
+  if(TARGET ${target})
+    target_link_libraries(${target} PRIVATE nlohmann_json::nlohmann_json)
+  endif()
+endforeach()
 
 file(GLOB terminal_tests CONFIGURE_DEPENDS tests/terminal/*_test.sh)
 foreach(script ${terminal_tests})

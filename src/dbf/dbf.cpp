@@ -60,13 +60,8 @@ void decode_descriptor(const unsigned char* block, FieldDescriptor& field) {
     std::memcpy(field.reserved, block + kFieldReservedAt, sizeof field.reserved);
 }
 
-// How many descriptors the loop below reads from a file that is long enough: the
-// smallest n with 32 + 32n + 2 not less than header_length.
-unsigned descriptors_called_for(unsigned header_length) {
-    constexpr unsigned kNoDescriptors = kHeaderBytes + 2;
-    if (header_length <= kNoDescriptors) return 0;
-    return (header_length - kNoDescriptors + kDescriptorBytes - 1) / kDescriptorBytes;
-}
+// The byte that ends the descriptors: a block that begins with it is no descriptor.
+constexpr unsigned char kTerminator = 0x0D;
 
 }  // namespace
 
@@ -85,19 +80,20 @@ int read_dbf_header(std::FILE* file, DbfHeader& header, FieldTable& table) {
     if (got != sizeof head) return -1;
     if (header.version != kPlainFile && header.version != kMemoFile) return -1;
 
-    // Refused before any read, so the table is never written beyond its slots.
-    if (descriptors_called_for(header.header_length) > kMaxFields) return -1;
-
     // Filled aside and stored only when complete: a refused file leaves the table as
-    // it was, and a file cut short never yields part of its fields.
+    // it was, and a file cut short never yields part of its fields. header_length
+    // bounds the blocks read; the terminator ends them sooner, as writers leave room
+    // for more descriptors than they fill.
     FieldDescriptor read[kMaxFields];
     unsigned long total = got;
     int index = 0;
     while (total + 2 < header.header_length) {
         unsigned char block[kDescriptorBytes];
-        std::size_t delivered = std::fread(block, 1, sizeof block, file);
-        if (delivered != sizeof block) return -1;
-        total += delivered;
+        if (std::fread(block, 1, 1, file) != 1) return -1;
+        if (block[0] == kTerminator) break;
+        if (index == kMaxFields) return -1;
+        if (std::fread(block + 1, 1, sizeof block - 1, file) != sizeof block - 1) return -1;
+        total += sizeof block;
         decode_descriptor(block, read[index]);
         ++index;
     }

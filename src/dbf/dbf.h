@@ -39,7 +39,9 @@ inline bool is_memo(const FieldDescriptor& field) { return field.type == 'M'; }
 // The name up to its first NUL, never past its 11 bytes.
 std::string_view field_name(const FieldDescriptor& field);
 
-// Reads the header and the descriptors that header_length calls for. Returns the
-// number of descriptors, or -1 for a file that is not ours: a first byte other than
-// 3 or 131, more than 256 descriptors called for, or a file that ends first.
+// Reads the header and the descriptors: the blocks that header_length calls for, up
+// to the first one that begins with the 0x0D terminator. Returns the number of
+// descriptors, or -1 for a file that is not ours: a first byte other than 3 or 131,
+// more than 256 descriptors before the terminator, or a file that ends inside a
+// block called for.
 int read_dbf_header(std::FILE* file, DbfHeader& header, FieldTable& table);

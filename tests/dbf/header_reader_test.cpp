@@ -115,9 +115,9 @@ TEST(HeaderReader, WidthsAndDecimalsAreUnsignedBytesTakenAsTheyStand) {
     EXPECT_EQ(table.fields[2].length, 0);
 }
 
-// header_length alone decides how many 32-byte blocks are read; the terminator
-// byte is not looked for.
-TEST(HeaderReader, HeaderLengthDecidesTheNumberOfDescriptors) {
+// header_length bounds the 32-byte blocks read, and a block that begins with the
+// terminator ends them before that bound.
+TEST(HeaderReader, HeaderLengthBoundsTheDescriptorsAndTheTerminatorEndsThem) {
     struct Case {
         int header_length;
         int expected;
@@ -132,7 +132,9 @@ TEST(HeaderReader, HeaderLengthDecidesTheNumberOfDescriptors) {
         {32 + 32 * n, n},
         {32 + 32 * n + 1, n},  // the terminator right after the descriptors
         {32 + 32 * n + 2, n},  // and one more byte before the records
-        {32 + 32 * n + 3, n + 1},  // the block that starts with the terminator too
+        {32 + 32 * n + 3, n},  // the block that begins with the terminator is none
+        {32 + 32 * 32 + 1, n},  // room for 32 descriptors, three in use
+        {65535, n},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("header_length " + std::to_string(c.header_length));
@@ -146,35 +148,87 @@ TEST(HeaderReader, HeaderLengthDecidesTheNumberOfDescriptors) {
     }
 }
 
-TEST(HeaderReader, TheBlockAfterTheDescriptorsIsReadAsOneMoreWhenTheRecordsFollow) {
+TEST(HeaderReader, TheTerminatorEndsTheDescriptorsWhereverTheFileEndsAfterIt) {
+    struct Case {
+        const char* what;
+        int header_length;
+        bool terminator;
+        std::string after_header;
+        int expected;
+    };
+    const int room = 32 + 32 * 32 + 1;  // room for 32 descriptors
+    const std::string zeros(room - (32 + 32 * 3 + 1), '\0');
+    const std::string record = "1" + std::string(29, ' ') + "XY";  // flag, then data
+    const Case cases[] = {
+        {"right after the last descriptor", 32 + 32 * 3 + 1, true, record, 3},
+        {"with zeros after it up to header_length", room, true, zeros + record, 3},
+        {"zeros after it and the file ending inside them", room, true, zeros.substr(0, 40), 3},
+        {"the file ending right after it", room, true, "", 3},
+        {"the file ending right after it, header_length 65535", 65535, true, "", 3},
+        {"blocks of 0x0D after it", room, true, std::string(64, '\r'), 3},
+        // Without a terminator header_length alone counts the blocks.
+        {"none, header_length right after the descriptors", 32 + 32 * 3 + 1, false, record, 3},
+        {"none, header_length calling for one block more", 32 + 32 * 3 + 3, false, record, 4},
+        {"none, and the file ending inside a block called for", room, false, record, -1},
+        {"none, and the file ending at a block called for", 32 + 32 * 3 + 3, false, "", -1},
+        {"none, header_length 65535 on a short file", 65535, false, record, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DbfLayout layout = three_fields();
+        layout.header_length = c.header_length;
+        layout.terminator = c.terminator;
+        layout.after_header = c.after_header;
+        DbfHeader header;
+        FieldTable table;
+        mark(table);
+        EXPECT_EQ(read_bytes(dbf_bytes(layout), header, table), c.expected);
+        if (c.expected < 0) {
+            expect_marked(table);
+            continue;
+        }
+        EXPECT_EQ(table.count, c.expected);
+        EXPECT_EQ(field_name(table.fields[2]), "JOINED");
+    }
+}
+
+TEST(HeaderReader, ATerminatorInTheFirstBlockMeansNoFields) {
+    DbfLayout layout;
+    layout.header_length = 32 + 32 * 32 + 1;
+    layout.after_header = std::string(32 * 32, '\0');
+    DbfHeader header;
+    FieldTable table;
+    EXPECT_EQ(read_bytes(dbf_bytes(layout), header, table), 0);
+    EXPECT_EQ(table.count, 0);
+}
+
+// Only a block's first byte can end the descriptors: 0x0D anywhere else in a block is
+// part of the descriptor.
+TEST(HeaderReader, AnEndByteInsideABlockIsNoTerminator) {
+    DbfLayout layout = three_fields();
+    layout.fields[1].name = "BAL\rANCE";
+    layout.fields[2].length = 13;
+    DbfHeader header;
+    FieldTable table;
+    ASSERT_EQ(read_bytes(dbf_bytes(layout), header, table), 3);
+    EXPECT_EQ(field_name(table.fields[1]), "BAL\rANCE");
+    EXPECT_EQ(table.fields[2].length, 13);
+}
+
+TEST(HeaderReader, WithoutATerminatorTheBlockAfterTheDescriptorsIsReadAsOneMore) {
     DbfLayout layout = three_fields();
     layout.header_length = 32 + 32 * 3 + 3;
+    layout.terminator = false;
     layout.after_header = "1" + std::string(29, ' ') + "XY";  // a record: flag, then data
     DbfHeader header;
     FieldTable table;
     ASSERT_EQ(read_bytes(dbf_bytes(layout), header, table), 4);
     const FieldDescriptor& phantom = table.fields[3];
-    EXPECT_EQ(field_name(phantom), "\r1");  // the terminator, then the record's first byte
-    for (int i = 2; i < kFieldNameBytes; ++i) EXPECT_EQ(phantom.name[i], '\0') << i;
+    EXPECT_EQ(field_name(phantom), "1");  // the record's flag, then blanks made NUL
+    for (int i = 1; i < kFieldNameBytes; ++i) EXPECT_EQ(phantom.name[i], '\0') << i;
     EXPECT_EQ(phantom.type, ' ');  // blanks outside the name stay blanks
     EXPECT_EQ(phantom.length, ' ');
-    EXPECT_EQ(phantom.reserved[13], 'X');
-}
-
-TEST(HeaderReader, AFileThatEndsInsideACalledForBlockIsRefused) {
-    // 32 + 32 x 3 + 3 calls for a fourth block, which needs 31 bytes after the
-    // terminator; with fewer the file ends inside it.
-    for (std::size_t after : {0u, 2u, 29u, 30u}) {
-        SCOPED_TRACE(std::to_string(after) + " bytes after the terminator");
-        DbfLayout layout = three_fields();
-        layout.header_length = 32 + 32 * 3 + 3;
-        layout.after_header = std::string(after, ' ');
-        DbfHeader header;
-        FieldTable table;
-        mark(table);
-        EXPECT_EQ(read_bytes(dbf_bytes(layout), header, table), -1);
-        expect_marked(table);
-    }
+    EXPECT_EQ(phantom.reserved[13], 'Y');
 }
 
 TEST(HeaderReader, AFileCutShortAnywhereBeforeItsLastDescriptorEndsIsRefused) {
@@ -275,26 +329,33 @@ TEST(HeaderReader, BlanksBecomeNulInTheNameBytesOnly) {
     }
 }
 
-TEST(HeaderReader, TheTableHoldsAt256DescriptorsAndAFileCallingForMoreIsRefused) {
+TEST(HeaderReader, TheTableHoldsAt256DescriptorsAndAFileWithMoreIsRefused) {
     DbfLayout layout;
-    for (int i = 0; i < kMaxFields; ++i) layout.fields.push_back(field("F" + std::to_string(i + 1)));
+    for (int i = 0; i < kMaxFields + 1; ++i) layout.fields.push_back(field("F" + std::to_string(i + 1)));
     struct Case {
+        int fields;
         int header_length;
+        bool terminator;
         int expected;
     };
     const Case cases[] = {
-        {32 + 32 * 256 + 1, 256},
-        {32 + 32 * 256 + 2, 256},
-        {32 + 32 * 256 + 3, -1},  // a 257th block, even though the file holds it
-        {65535, -1},
+        {256, 32 + 32 * 256 + 1, true, 256},
+        {256, 32 + 32 * 256 + 2, true, 256},
+        {256, 65535, true, 256},    // the terminator after the 256th ends them
+        {257, 32 + 32 * 257 + 1, true, -1},  // a 257th descriptor before the terminator
+        {256, 32 + 32 * 256 + 3, false, -1},  // a 257th block called for, no terminator
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("header_length " + std::to_string(c.header_length));
-        layout.header_length = c.header_length;
+        SCOPED_TRACE(std::to_string(c.fields) + " fields, header_length " +
+                     std::to_string(c.header_length));
+        DbfLayout sized = layout;
+        sized.fields.resize(static_cast<std::size_t>(c.fields));
+        sized.header_length = c.header_length;
+        sized.terminator = c.terminator;
         DbfHeader header;
         FieldTable table;
         mark(table);
-        EXPECT_EQ(read_bytes(dbf_bytes(layout), header, table), c.expected);
+        EXPECT_EQ(read_bytes(dbf_bytes(sized), header, table), c.expected);
         if (c.expected < 0) {
             expect_marked(table);
         } else {
@@ -313,15 +374,18 @@ TEST(HeaderReader, BadInputIsRefused) {
     header_only.header_length = 32;
     DbfLayout long_on_short = three_fields();
     long_on_short.header_length = 65535;
+    long_on_short.terminator = false;
     DbfLayout a_few_over = three_fields();
     a_few_over.header_length = 32 + 32 * 5 + 1;  // calls for five; the file holds three
+    a_few_over.terminator = false;
     const Case cases[] = {
         {"empty file", ""},
         {"31 bytes", dbf_bytes(three_fields()).substr(0, 31)},
         {"32 bytes of a header that calls for three descriptors",
          dbf_bytes(three_fields()).substr(0, 32)},
-        {"header_length 65535 on a short file", dbf_bytes(long_on_short)},
-        {"more descriptors called for than the file holds", dbf_bytes(a_few_over)},
+        {"header_length 65535 on a short file without a terminator", dbf_bytes(long_on_short)},
+        {"more descriptors called for than the file holds, no terminator",
+         dbf_bytes(a_few_over)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -352,17 +416,28 @@ TEST(HeaderReader, WhereTheStreamStandsOnEntryChangesNothing) {
     }
 }
 
-TEST(HeaderReader, NothingBeyondTheLastDescriptorIsRead) {
-    DbfLayout layout = three_fields();
-    layout.header_length = 32 + 32 * 3 + 2;
-    std::string bytes = dbf_bytes(layout);
-    std::FILE* file = fmemopen(bytes.data(), bytes.size(), "rb");
-    ASSERT_NE(file, nullptr);
-    DbfHeader header;
-    FieldTable table;
-    EXPECT_EQ(read_dbf_header(file, header, table), 3);
-    EXPECT_EQ(std::ftell(file), 32 + 32 * 3);
-    std::fclose(file);
+TEST(HeaderReader, NothingBeyondTheLastDescriptorOrTheTerminatorIsRead) {
+    struct Case {
+        int header_length;
+        long end;  // where the reading stops
+    };
+    const Case cases[] = {
+        {32 + 32 * 3 + 2, 32 + 32 * 3},      // header_length ends it: no terminator read
+        {32 + 32 * 32 + 1, 32 + 32 * 3 + 1},  // the terminator ends it, and nothing after
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("header_length " + std::to_string(c.header_length));
+        DbfLayout layout = three_fields();
+        layout.header_length = c.header_length;
+        std::string bytes = dbf_bytes(layout);
+        std::FILE* file = fmemopen(bytes.data(), bytes.size(), "rb");
+        ASSERT_NE(file, nullptr);
+        DbfHeader header;
+        FieldTable table;
+        EXPECT_EQ(read_dbf_header(file, header, table), 3);
+        EXPECT_EQ(std::ftell(file), c.end);
+        std::fclose(file);
+    }
 }
 
 TEST(HeaderReader, NoStreamIsNotADataFile) {

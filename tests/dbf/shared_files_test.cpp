@@ -22,17 +22,28 @@ std::string bytes_of_hex(const std::string& hex) {
     return bytes;
 }
 
-// What the reader must give for a file whose stored header is raw.
+// What the reader must give for a file whose stored header is raw: the blocks that
+// header_length calls for, up to one that begins with the terminator.
 int expected_count(const json& raw) {
     int version = raw.at("version").get<int>();
     long header_length = raw.at("header_length").get<long>();
     long file_size = raw.at("file_size").get<long>();
     if (file_size < 32) return -1;
     if (version != 3 && version != 131) return -1;
-    long count = header_length <= 34 ? 0 : (header_length - 34 + 31) / 32;
-    if (count > kMaxFields) return -1;
-    if (file_size < 32 + 32 * count) return -1;  // ends inside a called-for descriptor
-    return static_cast<int>(count);
+    const json& blocks = raw.at("descriptor_blocks");
+    int count = 0;
+    for (long total = 32; total + 2 < header_length; total += 32) {
+        if (file_size <= total) return -1;  // ends before a block called for
+        if (static_cast<std::size_t>(count) >= blocks.size()) {
+            ADD_FAILURE() << "the manifest lists no block at " << total;
+            return -2;
+        }
+        if (blocks[count].at("name_bytes_hex").get<std::string>().rfind("0d", 0) == 0) break;
+        if (count == kMaxFields) return -1;
+        if (file_size < total + 32) return -1;  // ends inside it
+        ++count;
+    }
+    return count;
 }
 
 // Checks every data file of one manifest; returns how many it found accepted.
@@ -70,8 +81,7 @@ int check_manifest(const std::string& folder) {
         EXPECT_EQ(header.update_day, raw.at("update_dd").get<int>());
         EXPECT_EQ(header.record_count, raw.at("record_count").get<std::uint32_t>());
 
-        // Every descriptor read, phantoms past the terminator included, is a block
-        // the manifest lists byte for byte.
+        // Every descriptor read is a block the manifest lists byte for byte.
         const json& blocks = raw.at("descriptor_blocks");
         EXPECT_GE(static_cast<int>(blocks.size()), count);
         for (int i = 0; i < count && i < static_cast<int>(blocks.size()); ++i) {
@@ -120,4 +130,36 @@ TEST(SharedDataFiles, BlankFilledNamesEndAtTheirFirstBlank) {
     std::fclose(file);
     const char* names[] = {"CITY", "A", "LAST", "", "AMOUNT", "DUE", "PAID"};
     for (int i = 0; i < 7; ++i) EXPECT_EQ(field_name(table.fields[i]), names[i]) << i;
+}
+
+// The sample tables of an early release leave room for 32 descriptors and end the ones
+// in use with the terminator; dBase reads only those.
+TEST(SharedDataFiles, SampleTablesWithRoomForMoreDescriptorsEndAtTheTerminator) {
+    const std::string folder = "corpus/github/jeffpar_pcjs-diskettes/DBIII-100-SAMPLES/";
+    if (shared_testdata(folder).empty()) GTEST_SKIP() << "../shared/testdata/corpus is absent";
+    struct Case {
+        const char* file;
+        int fields;  // as dBase reads them
+    };
+    const Case cases[] = {
+        {"CLADDRES.DBF", 6}, {"HOLD84.DBF", 10}, {"PERSON.DBF", 3},
+        {"PERSONNE.DBF", 25}, {"POSTFILE.DBF", 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string path = shared_testdata(folder + c.file);
+        ASSERT_FALSE(path.empty());
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(file, nullptr);
+        DbfHeader header;
+        FieldTable table;
+        EXPECT_EQ(read_dbf_header(file, header, table), c.fields);
+        std::fclose(file);
+        EXPECT_EQ(header.header_length, 32 + 32 * 32 + 1);
+        for (int i = 0; i < table.count; ++i) {
+            std::string_view name = field_name(table.fields[i]);
+            EXPECT_FALSE(name.empty()) << "field " << i + 1;
+            EXPECT_EQ(name.find('\r'), std::string_view::npos) << "field " << i + 1;
+        }
+    }
 }

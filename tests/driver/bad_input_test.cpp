@@ -50,6 +50,11 @@ DbfLayout with_header_length(int header_length, std::vector<FieldLayout> fields 
     return layout;
 }
 
+DbfLayout without_terminator(DbfLayout layout) {
+    layout.terminator = false;
+    return layout;
+}
+
 DbfLayout with_version(unsigned char version) {
     DbfLayout layout = three_fields();
     layout.version = version;
@@ -73,7 +78,10 @@ TEST_F(BadInput, DataFileContents) {
         {"header_length 0", dbf_bytes(with_header_length(0, three_fields().fields)), 0},
         {"header_length 33", dbf_bytes(with_header_length(33, three_fields().fields)), 0},
         {"header_length 34", dbf_bytes(with_header_length(34, three_fields().fields)), 0},
-        {"header_length 65535 on a short file", dbf_bytes(with_header_length(65535, three_fields().fields)), -1},
+        {"header_length 65535 on a file that ends after the terminator",
+         dbf_bytes(with_header_length(65535, three_fields().fields)), 3},
+        {"header_length 65535 on a short file without a terminator",
+         dbf_bytes(without_terminator(with_header_length(65535, three_fields().fields))), -1},
         {"more than 256 descriptors", dbf_bytes(with_header_length(32 + 32 * 257 + 1, many)), -1},
         {"version 0x8B", dbf_bytes(with_version(0x8B)), -1},
         {"version 0xF5", dbf_bytes(with_version(0xF5)), -1},

@@ -56,7 +56,7 @@ std::string dbf_bytes(const DbfLayout& layout) {
         out += static_cast<char>(field.decimals);
         out += std::string(14, '\0');
     }
-    out += '\r';
+    if (layout.terminator) out += '\r';
     return out + layout.after_header;
 }
 

@@ -17,6 +17,7 @@ struct DbfLayout {
     unsigned record_count = 0;
     std::vector<FieldLayout> fields;
     int header_length = -1;    // -1: 32 + 32 x fields + 1, as writers store it
+    bool terminator = true;    // false: after_header follows the descriptors directly
     std::string after_header = std::string(32, ' ');  // record bytes after the terminator
 };
 
