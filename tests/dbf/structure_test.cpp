@@ -34,22 +34,29 @@ TEST(StructureLines, FieldRowColumns) {
     }
 }
 
-TEST(StructureLines, HeaderLines) {
-    DbfHeader header;
-    header.update_year = 91;
-    header.update_month = 7;
-    header.update_day = 3;
-    EXPECT_EQ(structure_date_line(header), "Date of last update   :  7/3/91");
-    header.update_year = 119;
-    header.update_month = 12;
-    header.update_day = 31;
-    EXPECT_EQ(structure_date_line(header), "Date of last update   : 12/31/119");
-    header = DbfHeader{};
-    header.update_year = 255;
-    header.update_month = 255;
-    header.update_day = 255;
-    EXPECT_EQ(structure_date_line(header), "Date of last update   : 255/255/255");
+TEST(StructureLines, DateShowsAYearByteFrom100On1900Later) {
+    struct Case {
+        unsigned char year, month, day;
+        const char* line;
+    };
+    const Case cases[] = {
+        {91, 7, 3, "Date of last update   :  7/3/91"},
+        {0, 1, 1, "Date of last update   :  1/1/0"},
+        {99, 12, 31, "Date of last update   : 12/31/99"},
+        {100, 1, 1, "Date of last update   :  1/1/2000"},
+        {121, 6, 30, "Date of last update   :  6/30/2021"},
+        {255, 255, 255, "Date of last update   : 255/255/2155"},
+    };
+    for (const Case& c : cases) {
+        DbfHeader header;
+        header.update_year = c.year;
+        header.update_month = c.month;
+        header.update_day = c.day;
+        EXPECT_EQ(structure_date_line(header), c.line) << "year byte " << unsigned{c.year};
+    }
+}
 
+TEST(StructureLines, HeaderLines) {
     EXPECT_EQ(structure_count_line(0), "Number of data records: 0");
     EXPECT_EQ(structure_count_line(65536), "Number of data records: 65536");
     EXPECT_EQ(structure_count_line(4294967295u), "Number of data records: 4294967295");
