@@ -19,8 +19,9 @@ constexpr int kShadow = 1;
 
 constexpr int kTitleRow = 24;
 constexpr int kTitleColumn = 1;
+// The screen's own version, kept whatever the release is called.
 constexpr char kTitle[] =
-    "Scriblet  Version " SCRIBLET_VERSION "  Procedure files for dBase III data files";
+    "Scriblet  Version 1.1  Procedure files for dBase III data files";
 static_assert(sizeof kTitle - 1 + kTitleColumn <= kScreenColumns);
 
 const char* const kMainMenuItems[] = {"Create Procedure File", "Change options",

@@ -192,7 +192,7 @@ const std::vector<CommandCase>& command_cases() {
         {"--help", {"--help"}, nothing, 0, "", false, "-",
          {"Usage: scriblet-gen [options] DATAFILE\n", "--variable-prefix", "--check", "--quiet"},
          {}},
-        {"--version", {"--version"}, nothing, 0, "", false, "-", {"scriblet-gen 1.1\n"}, {}},
+        {"--version", {"--version"}, nothing, 0, "", false, "-", {"scriblet-gen " SCRIBLET_VERSION "\n"}, {}},
     };
     return cases;
 }
