@@ -57,8 +57,8 @@ if(Python3_Interpreter_FOUND)
   set_tests_properties(bench.smoke PROPERTIES LABELS bench TIMEOUT 120)
 endif()
 
-# The release: the package built and unpacked, make install and uninstall, and the
-# one version everywhere it shows.
+# The release: the package built and unpacked, make install and uninstall, the
+# pictures against their golden screens, and the one version everywhere it shows.
 add_test(NAME release.package
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/release/package_test.sh ${CMAKE_BINARY_DIR})
 add_test(NAME release.version
@@ -69,3 +69,7 @@ set_tests_properties(release.package release.version release.install PROPERTIES
   SKIP_RETURN_CODE 77
   TIMEOUT 300
   ENVIRONMENT "SCRIBLET=$<TARGET_FILE:scriblet>;SCRIBLET_GEN=$<TARGET_FILE:scriblet-gen>;SOURCE_DIR=${CMAKE_SOURCE_DIR};VERSION=${PROJECT_VERSION};MAN_DIR=${CMAKE_BINARY_DIR}/man")
+if(Python3_Interpreter_FOUND)
+  add_test(NAME release.pictures
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/render-screens --check)
+endif()

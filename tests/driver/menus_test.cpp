@@ -92,6 +92,15 @@ TEST_F(Menus, StructureWindowIsPlainInTheColourScheme) {
     EXPECT_EQ(row_text(1).substr(31, 47).find("Display Structure") != std::string::npos, true);
 }
 
+// Create Procedure File on a data file with its format file: the message window
+// says the file is done and waits for its key over the main menu.
+TEST_F(Menus, FinishedGenerationWaitsForAKey) {
+    write_temp_file(dir_, "cust.fmt", "@ 2,5 SAY \"Name\" GET CUST->NAME\r\n");
+    run_until_keys_end({kKeyEnter});
+    expect_golden_screen("driver_generation_completed");
+    EXPECT_NE(read_file("CUST.PRG").find("PROCEDURE"), std::string::npos);
+}
+
 // Every window closes back onto the opening screen, cell for cell.
 TEST_F(Menus, ScreenAfterEveryWindowClosesIsTheOpeningScreen) {
     write_temp_file(dir_, "cust.fmt", "@ 2,5 SAY \"Name\" GET CUST->NAME\r\n");
