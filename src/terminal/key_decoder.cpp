@@ -138,8 +138,9 @@ DecodedKey decode_utf8(const unsigned char* bytes, int count, int waited_ms) {
         code = (code << 6) | (bytes[i] & 0x3F);
     }
     int byte = cp437_from_unicode(code);
-    // Code page 437 lacks it, or it would be a control code in disguise.
-    if (byte < 0x80) return dropped(length);
+    // Code page 437 lacks it, or has it only as the glyph of a control code: a character
+    // typed that the program cannot hold, so a key of its own, not a silent nothing.
+    if (byte < 0x80) return key_of(kKeyOutsideCodePage, length);
     return key_of(static_cast<KeyCode>(byte), length);
 }
 

@@ -19,3 +19,6 @@ constexpr KeyCode kKeyDown = 0x5000;
 constexpr KeyCode kKeyPgDn = 0x5100;
 constexpr KeyCode kKeyIns = 0x5200;
 constexpr KeyCode kKeyDel = 0x5300;
+// A typed character that code page 437 lacks. No PC key gives this code; the line
+// editor rings the bell for it.
+constexpr KeyCode kKeyOutsideCodePage = 0xFF00;

@@ -136,9 +136,12 @@ const StreamCase kStreams[] = {
     {"ab\x1b[3~c", {'a', 'b', kKeyDel, 'c'}},
     {"\xc3(", {'('}},                              // a broken UTF-8 character
     {"\x80\xbf" "d", {'d'}},                       // stray continuation bytes
-    {"\xe4\xb8\xad" "e", {'e'}},                   // a character code page 437 lacks
-    {"\xe2\x98\xba", {}},                          // a glyph of a control code is no key
-    {"\xf0\x9f\x98\x80" "f", {'f'}},
+    // A character code page 437 lacks, or has only as a control code's glyph: one key
+    // of its own, at which the line editor rings.
+    {"\xe4\xb8\xad" "e", {kKeyOutsideCodePage, 'e'}},
+    {"\xe2\x98\xba", {kKeyOutsideCodePage}},
+    {"\xe2\x82\xac", {kKeyOutsideCodePage}},
+    {"\xf0\x9f\x98\x80" "f", {kKeyOutsideCodePage, 'f'}},
     {"\x00g", {'g'}},
     {"\x1b[" "123456789012345678901234567890123456789A" "h", {'h'}},
 };
