@@ -1,5 +1,5 @@
-// Random keys into the line editor, menus, windows, the error box and the option
-// dialogs on the scripted backend. At every key read the editor's field must agree
+// Random keys into the line editor (plain and scrolling), menus, windows, the error box
+// and the option dialogs on the scripted backend. At every key read the editor's field must agree
 // with its text (0 <= position <= length <= maximum, the NUL at length, the cells
 // showing the text); after every window closes the screen and cursor must be exactly
 // as they were before it opened.
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "cp437.h"
 #include "driver/main_menu.h"
 #include "driver/structure_window.h"
 #include "settings/settings.h"
@@ -147,6 +148,64 @@ void fuzz_edit_line(FuzzedDataProvider& input) {
     for (int r = 0; r < kScreenRows; ++r)
         for (int c = 0; c < kScreenColumns; ++c)
             if (r != row || c < col || c > col + max_length)
+                check(after.cells[r * kScreenColumns + c] == before.cells[r * kScreenColumns + c],
+                      "the editor wrote outside its field");
+}
+
+// A field that scrolls: at every key read its cells show the text from some character
+// on, full while the text can fill them, with the cursor on its row no further than
+// just past them; the text never outgrows its limit in UTF-8 bytes.
+struct Scrolling {
+    const char* text = nullptr;
+    int max_bytes = 0;
+    int row = 0, col = 0, columns = 0;
+};
+Scrolling scrolling;
+bool scrolling_open = false;
+
+void check_scrolling() {
+    if (!scrolling_open) return;
+    const std::string text = scrolling.text;
+    check(cp437_to_utf8(text).size() <= static_cast<std::size_t>(scrolling.max_bytes),
+          "a scrolling field's text outgrew its limit");
+    check(screen_cursor_row() == scrolling.row, "the editor changed rows");
+    int cursor = screen_cursor_col() - scrolling.col;
+    check(cursor >= 0 && cursor <= scrolling.columns, "the cursor left the field's cells");
+    const int length = static_cast<int>(text.size());
+    const int last_offset = std::max(0, length - scrolling.columns);
+    bool shown = false;
+    for (int offset = 0; offset <= last_offset && !shown; ++offset) {
+        shown = true;
+        for (int i = 0; shown && i < std::min(scrolling.columns, length - offset); ++i)
+            shown = screen_cell(scrolling.row, scrolling.col + i).character ==
+                    static_cast<unsigned char>(text[offset + i]);
+    }
+    check(shown, "a scrolling field's cells show no part of its text that fills them");
+}
+
+void fuzz_scrolling_line(FuzzedDataProvider& input) {
+    int row = input.ConsumeIntegralInRange(0, kScreenRows - 1);
+    int col = input.ConsumeIntegralInRange(0, kScreenColumns - 2);
+    int columns = input.ConsumeIntegralInRange(1, kScreenColumns - 1 - col);
+    int max_bytes = input.ConsumeIntegralInRange(0, 300);
+    int flags = input.ConsumeIntegralInRange(0, 7);
+    std::string start = input.ConsumeRandomLengthString(400);
+    std::vector<char> text(std::max<std::size_t>(start.size(), static_cast<std::size_t>(max_bytes)) + 1, '\0');
+    std::memcpy(text.data(), start.c_str(), std::strlen(start.c_str()));
+
+    Snapshot before = snapshot();
+    set_cursor(row, col);
+    scrolling = Scrolling{text.data(), max_bytes, row, col, columns};
+    scrolling_open = true;
+    KeyCode ended = edit_scrolling_line(text.data(), ScrollingField{max_bytes, columns}, 0x17, flags);
+    scrolling_open = false;
+    check(is_ending_key(ended), "editing ended on a key that does not end it");
+    check_scrolling();
+    // Only the field's own cells may change.
+    Snapshot after = snapshot();
+    for (int r = 0; r < kScreenRows; ++r)
+        for (int c = 0; c < kScreenColumns; ++c)
+            if (r != row || c < col || c >= col + columns)
                 check(after.cells[r * kScreenColumns + c] == before.cells[r * kScreenColumns + c],
                       "the editor wrote outside its field");
 }
@@ -325,6 +384,7 @@ void fuzz_structure(FuzzedDataProvider& input) {
 
 void check_at_key() {
     check_field();
+    check_scrolling();
     check_menu();
 }
 
@@ -333,15 +393,16 @@ void check_at_key() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
     ui_reset();
-    field_open = menu_open = false;
+    field_open = menu_open = scrolling_open = false;
     run_state() = RunState{};
     run_state().colours = input.ConsumeBool() ? kMonochromeScheme : kColourScheme;
     paint_opening_screen(run_state().colours);
     script_on_key(check_at_key);
 
     using Step = void (*)(FuzzedDataProvider&);
-    const Step kSteps[] = {fuzz_edit_line, fuzz_menu,         fuzz_windows,  fuzz_error_box,
-                           fuzz_dialog,    fuzz_options_menu, fuzz_structure};
+    const Step kSteps[] = {fuzz_edit_line, fuzz_scrolling_line, fuzz_menu,
+                           fuzz_windows,   fuzz_error_box,      fuzz_dialog,
+                           fuzz_options_menu, fuzz_structure};
     std::vector<Step> steps;
     int count = input.ConsumeIntegralInRange(1, 6);
     for (int i = 0; i < count; ++i) steps.push_back(input.PickValueInArray(kSteps));

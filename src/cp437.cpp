@@ -68,6 +68,10 @@ bool utf8_to_cp437(const char* utf8, std::string& cp437) {
     return true;
 }
 
+int cp437_utf8_size(unsigned char byte) {
+    return byte < 0x80 ? 1 : static_cast<int>(std::strlen(cp437_glyph(byte)));
+}
+
 std::string cp437_to_utf8(const std::string& cp437) {
     std::string utf8;
     utf8.reserve(cp437.size());

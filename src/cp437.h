@@ -12,3 +12,5 @@ int cp437_from_unicode(unsigned code);
 // character outside code page 437, or invalid UTF-8, makes utf8_to_cp437 fail.
 bool utf8_to_cp437(const char* utf8, std::string& cp437);
 std::string cp437_to_utf8(const std::string& cp437);
+// The bytes one character takes in cp437_to_utf8's result: 1 below 0x80, else 2 or 3.
+int cp437_utf8_size(unsigned char byte);

@@ -55,6 +55,12 @@ TEST(Cp437, TextOfEveryByteRoundTripsThroughUtf8) {
     std::string back;
     ASSERT_TRUE(utf8_to_cp437(utf8.c_str(), back));
     EXPECT_EQ(back, all);
+    // What a field counts against a name's limit is what the name takes.
+    std::size_t counted = 0;
+    for (unsigned char byte : all) counted += cp437_utf8_size(byte);
+    EXPECT_EQ(counted, utf8.size());
+    EXPECT_EQ(cp437_utf8_size(0x81), 2);  // ü
+    EXPECT_EQ(cp437_utf8_size(0xCD), 3);  // ═
 }
 
 TEST(Cp437, CharactersOutsideTheCodePageAndBrokenUtf8AreRefused) {

@@ -30,6 +30,8 @@ struct EditCase {
     std::string cells;  // the field's cells from its start, all in the field's attribute
     int cursor_col;
     int left_unread = 0;  // keys after the one that ended editing
+    int bells = 0;
+    int columns = 0;  // cells of a scrolling field, whose max_length counts UTF-8 bytes
 };
 
 std::vector<KeyCode> typed(const std::string& text) {
@@ -45,7 +47,7 @@ std::vector<KeyCode> operator+(std::vector<KeyCode> a, const std::vector<KeyCode
 
 const KeyCode Enter = kKeyEnter, Esc = kKeyEsc, BS = kKeyBackspace, Tab = kKeyTab;
 const KeyCode Left = kKeyLeft, Right = kKeyRight, Home = kKeyHome, End = kKeyEnd;
-const KeyCode Del = kKeyDel, Ins = kKeyIns;
+const KeyCode Del = kKeyDel, Ins = kKeyIns, Outside = kKeyOutsideCodePage;
 
 const EditCase kCases[] = {
     // Overwrite.
@@ -59,8 +61,16 @@ const EditCase kCases[] = {
     {"TypingStopsAtMaximumLength", "", 3, 0, false, typed("abcdef") + std::vector<KeyCode>{Enter},
      Enter, "abc", "abc", 13},
     {"OverwriteIgnoresTab", "", 5, 0, false, {Tab, 'a', Enter}, Enter, "a", "a", 11},
-    {"OverwriteIgnoresCodesOutsidePrintable", "", 5, 0, false, {7, 0xE9, 127, 0, 'a', Enter},
+    {"OverwriteIgnoresControlCodesDelAnd255", "", 5, 0, false, {7, 127, 255, 0, 'a', Enter},
      Enter, "a", "a", 11},
+    {"OverwriteTakesCodes128To254", "", 5, 0, false, {128, 154, 254, Enter}, Enter,
+     "\x80\x9A\xFE", "\x80\x9A\xFE", 13},
+    {"OverwriteReplacesWithCodesAbove127", "ABC", 5, 0, false, {Right, 0x81, Enter}, Enter,
+     "A\x81" "C", "A\x81" "C", 12},
+    {"CharacterOutsideCodePageRingsAndChangesNothing", "AB", 5, 0, false,
+     {Right, Outside, 'x', Outside, Enter}, Enter, "Ax", "Ax", 12, 0, 2},
+    {"CharacterOutsideCodePageRingsInInsertMode", "AB", 5, 0, true, {Outside, Enter}, Enter,
+     "AB", "AB", 10, 0, 1},
     {"OtherExtendedKeysAreIgnored", "A", 5, 0, false, {kKeyF1, kKeyF10, 0x0F00, 'b', Enter},
      Enter, "b", "b", 11},
     // Insert.
@@ -107,6 +117,36 @@ const EditCase kCases[] = {
     {"DownEnds", "AB", 5, 0, false, {kKeyDown, 'x'}, kKeyDown, "AB", "AB", 10, 1},
     {"PgUpEnds", "AB", 5, 0, true, {'c', kKeyPgUp, 'x'}, kKeyPgUp, "cAB", "cAB", 11, 1},
     {"PgDnEnds", "", 5, 0, false, {'q', kKeyPgDn, 'x'}, kKeyPgDn, "q", "q", 11, 1},
+    // A field of five cells that scrolls. At the end of a text that fills them the
+    // cursor stands just past them, as at the end of a full plain field.
+    {"ScrollingTextThatFitsEditsAsAPlainField", "ABC", 10, 0, false, {End, 'd', 'e', Enter},
+     Enter, "ABCde", "ABCde", 15, 0, 0, 5},
+    {"ScrollingTypingPastTheCellsShowsTheTail", "", 20, 0, false,
+     typed("abcdefgh") + std::vector<KeyCode>{Enter}, Enter, "abcdefgh", "defgh", 15, 0, 0, 5},
+    {"ScrollingHomeShowsTheStart", "ABCDEFGH", 20, 0, false, {End, Home, Enter}, Enter,
+     "ABCDEFGH", "ABCDE", 10, 0, 0, 5},
+    {"ScrollingLeftScrollsBackOnlyPastTheFirstCell", "ABCDEFGH", 20, 0, false,
+     {End, Left, Left, Left, Left, Left, Left, Enter}, Enter, "ABCDEFGH", "CDEFG", 10, 0, 0, 5},
+    {"ScrollingRightScrollsOnOnlyPastTheLastCell", "ABCDEFGH", 20, 0, false,
+     {Right, Right, Right, Right, Right, Enter}, Enter, "ABCDEFGH", "BCDEF", 14, 0, 0, 5},
+    {"ScrollingBackspaceAtTheEndKeepsTheCellsFull", "ABCDEFGH", 20, 0, false,
+     {End, BS, BS, Enter}, Enter, "ABCDEF", "BCDEF", 15, 0, 0, 5},
+    {"ScrollingTextShrunkToFitShowsFromItsStart", "ABCDEFG", 20, 0, false, {End, BS, BS, Enter},
+     Enter, "ABCDE", "ABCDE", 15, 0, 0, 5},
+    {"ScrollingInsertInView", "ABCDEFGH", 20, 0, true, {End, Left, Left, 'x', Enter}, Enter,
+     "ABCDEFxGH", "DEFxG", 14, 0, 0, 5},
+    {"ScrollingDelScrollsBackToKeepTheCellsFull", "ABCDEFGH", 20, 0, false,
+     {End, Left, Left, Left, Del, Enter}, Enter, "ABCDEGH", "CDEGH", 13, 0, 0, 5},
+    {"ScrollingLimitCountsUtf8Bytes", "", 6, 0, false, {0x81, 0x81, 'a', 'b', 'c', Enter},
+     Enter, "\x81\x81" "ab", "\x81\x81" "ab", 14, 0, 0, 5},
+    {"ScrollingInsertOfALineCharacterTakesThreeBytes", "abcd", 6, 0, true, {0xCD, 0xCD, Enter},
+     Enter, "abcd", "abcd", 10, 0, 0, 5},
+    {"ScrollingOverwriteWithALongerCharacterMustFit", "abcdef", 6, 0, false, {0x81, 'x', Enter},
+     Enter, "xbcdef", "xbcde", 11, 0, 0, 5},
+    {"ScrollingLongTextIsCutByUtf8BytesOnEntry", "\x81\x81\x81", 5, 0, false, {Enter}, Enter,
+     "\x81\x81", "\x81\x81", 10, 0, 0, 5},
+    {"ScrollingFieldRingsForACharacterOutsideCodePage", "A", 20, 0, false, {Outside, Enter},
+     Enter, "A", "A", 10, 0, 1, 5},
 };
 
 // Failures name the case, not its bytes.
@@ -132,7 +172,11 @@ TEST_P(EditLineTable, BufferCellsCursorAndShape) {
 
     set_attribute(0x47);
     set_cursor(kRow, kCol);
-    EXPECT_EQ(edit_line(buffer.data(), c.max_length, kField, c.flags), c.ends_with);
+    const KeyCode ending =
+        c.columns ? edit_scrolling_line(buffer.data(), ScrollingField{c.max_length, c.columns},
+                                        kField, c.flags)
+                  : edit_line(buffer.data(), c.max_length, kField, c.flags);
+    EXPECT_EQ(ending, c.ends_with);
 
     EXPECT_EQ(std::string(buffer.c_str()), c.text);
     EXPECT_EQ(buffer.substr(std::max(room, c.initial.size() + 1)), beyond);
@@ -146,7 +190,7 @@ TEST_P(EditLineTable, BufferCellsCursorAndShape) {
     EXPECT_EQ(screen_cursor_col(), c.cursor_col);
     EXPECT_EQ(keys_left(), c.left_unread);
     EXPECT_EQ(set_attribute(0), 0x47);
-    EXPECT_EQ(bell_count(), 0);
+    EXPECT_EQ(bell_count(), c.bells);
 
     // The insert cursor shows exactly while the insert state is on; the entry shape
     // comes back on exit.
