@@ -146,6 +146,19 @@ TEST_F(StartUp, ArgumentTable) {
     }
 }
 
+TEST_F(StartUp, NamePromptOpensUberDbfWhenUberIsTyped) {
+    // Typed in overwrite mode, as the prompt starts; ber.dbf is what a dropped ü named.
+    write_temp_file(dir_, "\xc3\xbc" "ber.dbf", dbf_bytes(customer()));
+    write_temp_file(dir_, "ber.dbf", "not a data file");
+    FakePlatform platform;
+    script_text("\x81" "ber\r");
+    script_keys({kKeyEsc});
+    EXPECT_EQ(run_program(platform, {}), 0);
+    EXPECT_STREQ(run_state().data_file_name, "\x81" "BER.DBF");
+    EXPECT_EQ(run_state().field_table.count, 6);
+    EXPECT_EQ(platform.out, "\n");
+}
+
 TEST_F(StartUp, PromptShowsTheOfferedNameAndEveryEndingKeyTakesTheText) {
     for (KeyCode ending : {kKeyEnter, kKeyEsc, kKeyUp, kKeyPgDn}) {
         ui_reset();

@@ -1,6 +1,7 @@
 # The name prompt on the shell's own screen: the prompt and the name stay there once
-# the program has gone on or ended, a long name wraps and is edited in place, a paste
-# is absorbed at once, and without a terminal the program says why it cannot ask.
+# the program has gone on or ended, ü is taken and € rings, a long name wraps and is
+# edited in place, a paste is absorbed at once, and without a terminal the program says
+# why it cannot ask.
 . "$(dirname "$0")/lib.sh"
 
 ESC=$'\e'
@@ -21,6 +22,22 @@ expect_status 0
 expect_terminal_restored
 [ "$(row 1)" = "Enter Dbase data file name: customer" ] || fail "the prompt line became $(row 1)"
 [ "$(row 2)" = "SHELL-SCREEN-AFTER" ] || fail "the next line is $(row 2)"
+
+# A letter above 127 typed in overwrite mode is taken, so über names über.dbf and not
+# ber.dbf; a character that code page 437 lacks rings the bell and leaves the name alone.
+cp "$WORK/CUSTOMER.DBF" "$WORK/über.dbf"
+printf 'not a data file' > "$WORK/ber.dbf"
+start --
+wait_text "Enter Dbase data file name:"
+record_bytes
+typed "ü€ber"
+wait_until bytes_have $'\a' || fail "a character outside code page 437 did not ring the bell"
+wait_text "Enter Dbase data file name: über"
+keys Enter
+wait_opening_screen
+keys Escape
+expect_status 0
+rm -f "$WORK/über.dbf" "$WORK/ber.dbf"
 
 # A name longer than the row: it wraps, and edits at its end show where they are.
 long=$(printf 'A%.0s' $(seq 1 60))XYZ
