@@ -118,8 +118,8 @@ bool is_picture_word(std::string_view word) {
 }
 
 // A file as this file system names it, which is what an editor given FILE:LINE opens.
-std::string shown_file(const char* pc_name) {
-    std::string path = resolve_name(pc_name);
+std::string shown_file(const FileName& name) {
+    std::string path = resolve_name(name);
     std::string text;
     for (char c : path) {
         auto byte = static_cast<unsigned char>(c);
@@ -139,7 +139,7 @@ class FormatChecker {
 public:
     FormatChecker(const RunState& run, WarningSink& sink)
         : run_(run), sink_(sink), index_(run.field_table), alias_(run.alias_prefix),
-          file_(shown_file(run.settings.format_file_name)) {}
+          file_(shown_file(format_file_of(run.settings))) {}
 
     int warnings() const { return warnings_; }
 
@@ -288,7 +288,7 @@ std::string shown(std::string_view cp437) {
 
 int check_table(const RunState& run, WarningSink& sink) {
     const FieldTable& table = run.field_table;
-    std::string file = shown_file(run.data_file_name) + ": ";
+    std::string file = shown_file(data_file_of(run)) + ": ";
     int warnings = 0;
     auto warn = [&](const std::string& text) {
         ++warnings;

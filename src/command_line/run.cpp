@@ -108,7 +108,7 @@ int print_structure(const RunState& run) {
 int check(const RunState& run, bool quiet) {
     PrintedWarnings warnings(true, quiet);
     check_table(run, warnings);
-    std::FILE* format = open_format_file(run.settings.format_file_name);
+    std::FILE* format = open_format_file(format_file_of(run.settings));
     if (format == nullptr) {
         char message[kNameCapacity + 32];
         std::snprintf(message, sizeof message, "FORMAT FILE %s NOT FOUND",
@@ -126,7 +126,7 @@ int check(const RunState& run, bool quiet) {
 void warn_before_generating(const RunState& run, PrintedWarnings& warnings, bool quiet) {
     if (quiet) return;
     check_table(run, warnings);
-    std::FILE* format = open_format_file(run.settings.format_file_name);
+    std::FILE* format = open_format_file(format_file_of(run.settings));
     if (format == nullptr) return;  // the generation tells of it, as the interactive run does
     check_format_file(run, format, warnings);
     std::fclose(format);
@@ -134,11 +134,11 @@ void warn_before_generating(const RunState& run, PrintedWarnings& warnings, bool
 
 int generate_to_output(const RunState& run, bool quiet) {
     const Settings& settings = run.settings;
-    if (same_file_as_stream(run.data_file_name, stdout)) {
+    if (same_file_as_stream(data_file_of(run), stdout)) {
         say("standard output: Output file is the data file");
         return kGenFailed;
     }
-    if (same_file_as_stream(settings.format_file_name, stdout)) {
+    if (same_file_as_stream(format_file_of(settings), stdout)) {
         say("standard output: Output file is the format file");
         return kGenFailed;
     }
@@ -157,14 +157,14 @@ int generate_to_output(const RunState& run, bool quiet) {
 
 int generate_to_file(const RunState& run, bool force, bool quiet) {
     const Settings& settings = run.settings;
-    const char* output_name = settings.output_file_name;
-    std::string output = shown(output_name);
+    const FileName output_name = output_file_of(settings);
+    std::string output = shown(settings.output_file_name);
     bool exists = output_file_exists(output_name);
     if (same_file_as_stream(output_name, run.data_file)) {
         say(output + ": Output file is the data file");
         return kGenFailed;
     }
-    if (same_file(output_name, settings.format_file_name)) {
+    if (same_file(output_name, format_file_of(settings))) {
         say(output + ": Output file is the format file");
         return kGenFailed;
     }
@@ -206,10 +206,10 @@ int prepare_run(const GenOptions& options, RunState& run) {
         say("error accessing " + options.data_file + ": the name cannot be used");
         return kGenFailed;
     }
-    normalise_data_file_name(run.data_file_name);
+    take_data_file_name(run, run.data_file_name);
     std::string data_name = shown(run.data_file_name);
     errno = 0;
-    run.data_file = open_data_file(run.data_file_name);
+    run.data_file = open_data_file(data_file_of(run));
     if (run.data_file == nullptr) {
         say("error accessing " + data_name + reason(errno));
         return kGenFailed;
@@ -224,11 +224,14 @@ int prepare_run(const GenOptions& options, RunState& run) {
         say(options.output_file + ": Unable to create output file: the name cannot be used");
         return kGenFailed;
     }
+    // A name given is held as given; it has no other spelling to try first.
+    if (!options.output_file.empty()) settings.output_file_typed[0] = '\0';
     if (!options.format_file.empty() &&
         !hold_name(options.format_file, settings.format_file_name, kNameCapacity)) {
         say(options.format_file + ": the format file name cannot be used");
         return kGenFailed;
     }
+    if (!options.format_file.empty()) settings.format_file_typed[0] = '\0';
     hold_setting(options.variable_prefix, settings.variable_prefix);
     hold_setting(options.procedure_prefix, settings.procedure_prefix);
     hold_setting(options.default_date, settings.default_date);

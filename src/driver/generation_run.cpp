@@ -38,16 +38,16 @@ void end_with_error(WindowHandle window, const char* text) {
 
 void generate_procedure_file(const RunState& run) {
     const Settings& settings = run.settings;
-    const char* output_name = settings.output_file_name;
     WindowHandle window = open_window(11, 10, 13, 55, 7, 1, 1);
 
-    bool exists = output_file_exists(output_name);
+    const FileName output = output_file_of(settings);
+    bool exists = output_file_exists(output);
     // The data file is never to be written, and the format file is read by this very run.
-    if (same_file_as_stream(output_name, run.data_file)) {
+    if (same_file_as_stream(output, run.data_file)) {
         end_with_error(window, "Output file is the data file");
         return;
     }
-    if (same_file(output_name, settings.format_file_name)) {
+    if (same_file(output, format_file_of(settings))) {
         end_with_error(window, "Output file is the format file");
         return;
     }
@@ -66,7 +66,7 @@ void generate_procedure_file(const RunState& run) {
     // An ending signal from here on takes the temporary file with it.
     add_ending_hook(remove_pending_output);
     OutputFile file;
-    if (!file.create(output_name)) {
+    if (!file.create(output)) {
         end_with_error(window, "Unable to create output file");
         return;
     }

@@ -10,6 +10,7 @@
 #include "dbf/dbf.h"
 #include "driver/main_menu.h"
 #include "files/files.h"
+#include "generator/generator.h"
 #include "settings/settings.h"
 #include "ui/console.h"
 #include "ui/edit_line.h"
@@ -110,9 +111,9 @@ int scriblet_main(int argc, char** argv, Platform& platform) {
         platform.print("\nMust specify filename");
         return kFailureStatus;
     }
-    normalise_data_file_name(run.data_file_name);
+    take_data_file_name(run, run.data_file_name);
 
-    run.data_file = open_data_file(run.data_file_name);
+    run.data_file = open_data_file(data_file_of(run));
     if (run.data_file == nullptr) {
         print_access_error(platform, shown_name(run.data_file_name));
         return kFailureStatus;

@@ -26,18 +26,30 @@ bool same_ignoring_case(const char* a, const char* b) {
     return *a == *b;
 }
 
-// The entry of directory dir (empty: the current one) that stands for part, or "" when
-// there is none: the part itself when it exists as written, else the first entry in
-// byte order that matches it ignoring case.
-std::string find_entry(const std::string& dir, const std::string& part) {
-    std::string exact = dir + part;
+// Separators count as alike: a typed '/' may stand where the held name has '\\'.
+bool alike_but_for_case(const char* a, const char* b) {
+    for (; *a && *b; ++a, ++b)
+        if (fold_letter(*a) != fold_letter(*b) && !(is_separator(*a) && is_separator(*b)))
+            return false;
+    return *a == *b;
+}
+
+bool entry_exists(const std::string& path) {
     struct stat info;
-    if (lstat(exact.c_str(), &info) == 0) return part;
+    return lstat(path.c_str(), &info) == 0;
+}
+
+// The entry of directory dir (empty: the current one) that stands for a part of a
+// name, or "" when there is none: the part as typed, else as held, else the first
+// entry in byte order that matches it ignoring case.
+std::string find_entry(const std::string& dir, const std::string& typed, const std::string& held) {
+    if (entry_exists(dir + typed)) return typed;
+    if (entry_exists(dir + held)) return held;
     DIR* listing = opendir(dir.empty() ? "." : dir.c_str());
     if (!listing) return "";
     std::string best;
     while (const dirent* entry = readdir(listing)) {
-        if (!same_ignoring_case(entry->d_name, part.c_str())) continue;
+        if (!same_ignoring_case(entry->d_name, held.c_str())) continue;
         if (best.empty() || std::strcmp(entry->d_name, best.c_str()) < 0) best = entry->d_name;
     }
     closedir(listing);
@@ -62,8 +74,8 @@ int open_regular(const std::string& path, int access) {
     return -1;
 }
 
-std::FILE* open_stream(const char* pc_name, int access, const char* mode) {
-    std::string path = resolve_name(pc_name);
+std::FILE* open_stream(const FileName& name, int access, const char* mode) {
+    std::string path = resolve_name(name);
     if (path.empty()) {
         errno = ENOENT;
         return nullptr;
@@ -79,55 +91,59 @@ std::FILE* open_stream(const char* pc_name, int access, const char* mode) {
     return stream;
 }
 
-bool identity_of(const char* pc_name, struct stat& info) {
-    std::string path = resolve_name(pc_name);
+bool identity_of(const FileName& name, struct stat& info) {
+    std::string path = resolve_name(name);
     return !path.empty() && stat(path.c_str(), &info) == 0;
 }
 
 }  // namespace
 
-std::string resolve_name(const char* pc_name) {
-    if (!pc_name) return "";
-    std::string name = cp437_to_utf8(pc_name);
+std::string resolve_name(const FileName& name) {
+    if (!name.held) return "";
+    // Both in UTF-8: as they differ only in ASCII bytes, their parts stand at the same
+    // offsets.
+    const std::string held = cp437_to_utf8(name.held);
+    const std::string typed =
+        name.typed && alike_but_for_case(name.typed, name.held) ? cp437_to_utf8(name.typed) : held;
     std::string path;
     std::size_t at = 0;
-    if (!name.empty() && is_separator(name[0])) {
+    if (!held.empty() && is_separator(held[0])) {
         path = "/";
-        while (at < name.size() && is_separator(name[at])) ++at;
+        while (at < held.size() && is_separator(held[at])) ++at;
     }
     // Once a part is missing nothing below it can exist, so the rest is kept as held.
     bool parent_exists = true;
-    while (at < name.size()) {
+    while (at < held.size()) {
         std::size_t end = at;
-        while (end < name.size() && !is_separator(name[end])) ++end;
-        std::string part = name.substr(at, end - at);
+        while (end < held.size() && !is_separator(held[end])) ++end;
+        std::string part = held.substr(at, end - at);
         if (parent_exists) {
-            std::string entry = find_entry(path, part);
+            std::string entry = find_entry(path, typed.substr(at, end - at), part);
             if (entry.empty()) parent_exists = false;
             else part = entry;
         }
         path += part;
         at = end;
-        if (at < name.size()) {
+        if (at < held.size()) {
             path += '/';
-            while (at < name.size() && is_separator(name[at])) ++at;
+            while (at < held.size() && is_separator(held[at])) ++at;
         }
     }
     return path;
 }
 
-std::FILE* open_data_file(const char* pc_name) {
+std::FILE* open_data_file(const FileName& name) {
     // Read and write, as the PC opened it: a file we may not write is refused.
-    return open_stream(pc_name, O_RDWR, "r+b");
+    return open_stream(name, O_RDWR, "r+b");
 }
 
-std::FILE* open_format_file(const char* pc_name) {
+std::FILE* open_format_file(const FileName& name) {
     // Binary: the format reader turns CR LF into LF and stops at Ctrl-Z itself.
-    return open_stream(pc_name, O_RDONLY, "rb");
+    return open_stream(name, O_RDONLY, "rb");
 }
 
-bool output_file_exists(const char* pc_name) {
-    std::string path = resolve_name(pc_name);
+bool output_file_exists(const FileName& name) {
+    std::string path = resolve_name(name);
     if (path.empty()) return false;
     int fd = open_regular(path, O_RDWR);
     if (fd < 0) return false;
@@ -135,16 +151,16 @@ bool output_file_exists(const char* pc_name) {
     return true;
 }
 
-bool same_file(const char* pc_name_a, const char* pc_name_b) {
+bool same_file(const FileName& name_a, const FileName& name_b) {
     struct stat a, b;
-    return identity_of(pc_name_a, a) && identity_of(pc_name_b, b) && a.st_dev == b.st_dev &&
+    return identity_of(name_a, a) && identity_of(name_b, b) && a.st_dev == b.st_dev &&
            a.st_ino == b.st_ino;
 }
 
-bool same_file_as_stream(const char* pc_name, std::FILE* stream) {
+bool same_file_as_stream(const FileName& name, std::FILE* stream) {
     struct stat a, b;
     if (!stream) return false;
     int fd = fileno(stream);
-    return fd >= 0 && identity_of(pc_name, a) && fstat(fd, &b) == 0 && a.st_dev == b.st_dev &&
+    return fd >= 0 && identity_of(name, a) && fstat(fd, &b) == 0 && a.st_dev == b.st_dev &&
            a.st_ino == b.st_ino;
 }

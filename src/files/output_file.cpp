@@ -93,9 +93,9 @@ int make_temporary(std::string& name) {
 
 OutputFile::~OutputFile() { abandon(); }
 
-bool OutputFile::create(const char* pc_name) {
+bool OutputFile::create(const FileName& name) {
     abandon();
-    std::string target = resolve_name(pc_name);
+    std::string target = resolve_name(name);
     if (target.empty()) {
         errno = ENOENT;
         return false;

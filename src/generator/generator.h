@@ -4,8 +4,20 @@
 #include <cstdio>
 #include <string_view>
 
+#include "files/files.h"
 #include "generator/writer.h"
 #include "settings/run_state.h"
+
+// The run's files by name, each with its typed spelling for the lookup.
+inline FileName data_file_of(const RunState& run) {
+    return {run.data_file_name, run.data_file_typed};
+}
+inline FileName output_file_of(const Settings& settings) {
+    return {settings.output_file_name, settings.output_file_typed};
+}
+inline FileName format_file_of(const Settings& settings) {
+    return {settings.format_file_name, settings.format_file_typed};
+}
 
 // Told once per file, when the format file cannot be opened for EDITDATA.
 class GenerationReport {

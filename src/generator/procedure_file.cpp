@@ -149,7 +149,7 @@ using FormatWriter = void (*)(const RunState&, ProcedureWriter&, std::FILE*);
 void write_from_format(const RunState& run, ProcedureWriter& out, GenerationReport* report,
                        FormatWriter writer) {
     const char* name = run.settings.format_file_name;
-    std::FILE* format = open_format_file(name);
+    std::FILE* format = open_format_file(format_file_of(run.settings));
     if (format == nullptr && report != nullptr) {
         std::string message = "FORMAT FILE ";
         message += name;

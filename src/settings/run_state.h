@@ -17,6 +17,11 @@ struct Settings {
     char procedure_prefix[kPrefixMax + 1] = "";  // in front of each procedure name
     char output_file_name[kNameCapacity] = "";   // derived at start-up
     char format_file_name[kNameCapacity] = "";   // derived at start-up
+    // The two names as typed (derived from the data file name as typed, or given to
+    // the batch program), which the lookup tries first while they still spell the
+    // held names; an edited name is looked up as held.
+    char output_file_typed[kNameCapacity] = "";
+    char format_file_typed[kNameCapacity] = "";
     char default_date[kDefaultDateMax + 1] = "DATE()";  // stored in date variables
     char numeric_default[26] = "0";
     char logical_default[8] = ".T.";
@@ -38,6 +43,7 @@ constexpr ColourScheme kMonochromeScheme{0x70, 0x78, 0x07, 0x0F, 0x07, 0x0F, 0x7
 
 struct RunState {
     char data_file_name[kNameCapacity] = "";  // upper-cased, ".DBF" appended
+    char data_file_typed[kNameCapacity] = ""; // as typed, its extension appended alike
     std::FILE* data_file = nullptr;           // open from start-up to the end
     char alias_prefix[kNameCapacity] = "";    // CUSTOMER-> for CUSTOMER.DBF
     DbfHeader header;

@@ -36,6 +36,15 @@ bool is_separator(char c) { return c == '\\' || c == '/'; }
 
 bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+// Whether the last letter a to z of a name, in either case, is a small one.
+bool last_letter_is_small(const char* name) {
+    for (std::size_t i = std::strlen(name); i > 0; --i) {
+        char c = name[i - 1];
+        if (is_ascii_letter(c)) return c >= 'a' && c <= 'z';
+    }
+    return false;
+}
+
 // The data file name without its last four characters, followed by ending, into
 // out (capacity bytes). Separators become '\' when backslashes is set.
 void replace_extension(const char* name, const char* ending, char* out, int capacity,
@@ -74,12 +83,33 @@ void normalise_data_file_name(char* name) {
         std::memcpy(name + length, kDataExtension, sizeof kDataExtension);
 }
 
+void take_data_file_name(RunState& run, const char* typed) {
+    std::size_t length = std::strlen(typed);
+    if (length > kNameCapacity - kExtensionLength - 1) length = kNameCapacity - kExtensionLength - 1;
+    std::memmove(run.data_file_typed, typed, length);
+    run.data_file_typed[length] = '\0';
+    std::memcpy(run.data_file_name, run.data_file_typed, length + 1);
+    normalise_data_file_name(run.data_file_name);
+    // The extension that normalising appended, in the case of the name's last letter.
+    if (std::strlen(run.data_file_name) > length)
+        std::memcpy(run.data_file_typed + length,
+                    last_letter_is_small(run.data_file_typed) ? ".dbf" : kDataExtension,
+                    kExtensionLength + 1);
+}
+
 void derive_names(RunState& run) {
     Settings& settings = run.settings;
     replace_extension(run.data_file_name, ".PRG", settings.output_file_name,
                       kNameCapacity, true);
     replace_extension(run.data_file_name, ".FMT", settings.format_file_name,
                       kNameCapacity, true);
+    if (run.data_file_typed[0] != '\0') {
+        bool small = last_letter_is_small(run.data_file_typed);
+        replace_extension(run.data_file_typed, small ? ".prg" : ".PRG",
+                          settings.output_file_typed, kNameCapacity, true);
+        replace_extension(run.data_file_typed, small ? ".fmt" : ".FMT",
+                          settings.format_file_typed, kNameCapacity, true);
+    }
 
     // The format file names fields by the table's own name, never by its path.
     const char* own_name = run.data_file_name;

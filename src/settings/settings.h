@@ -38,10 +38,19 @@ SettingCheck check_setting(SettingKind kind, std::string_view value);
 // ".DBF". name needs room for four more characters and the NUL.
 void normalise_data_file_name(char* name);
 
+// The data file name from the name as typed (code page 437; a longer name than the
+// fields hold with ".DBF" is cut): data_file_name normalised, and data_file_typed as
+// typed with the extension that normalising appended, in the case of the name's last
+// letter: "customer" is held as CUSTOMER.DBF and looked up as customer.dbf first, "CUST"
+// as CUST.DBF. typed may be data_file_name itself.
+void take_data_file_name(RunState& run, const char* typed);
+
 // From data_file_name (normalised): the output name (".PRG") and the format name
 // (".FMT") in place of its last four characters, every directory separator written
-// as '\' so the option dialogs accept them; and the alias prefix ("->" in place of
-// the last four), made from the file's own name without directory or drive "X:".
+// as '\' so the option dialogs accept them; their typed spellings likewise from
+// data_file_typed, the extensions in the case of its last letter; and the alias
+// prefix ("->" in place of the last four), made from the file's own name without
+// directory or drive "X:".
 void derive_names(RunState& run);
 
 // True when an argument, the program's own name included, is "-M" in either case.

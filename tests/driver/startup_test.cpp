@@ -326,6 +326,32 @@ TEST_F(StartUp, DerivedNamesFollowTheDataFileName) {
     EXPECT_EQ(run_state().field_table.count, 6);
 }
 
+TEST_F(StartUp, TheNameAsTypedIsLookedUpFirst) {
+    DbfLayout other = customer();
+    other.fields.resize(2);
+    write_temp_file(dir_, "Cust.dbf", dbf_bytes(other));  // before cust.dbf in byte order
+    ASSERT_EQ(mkdir((dir_ + "/lower").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((dir_ + "/LOWER").c_str(), 0755), 0);
+    write_temp_file(dir_ + "/lower", "GOOD.DBF", dbf_bytes(customer()));
+    struct Case {
+        const char* given;
+        int fields;
+    } cases[] = {
+        {"cust", 6}, {"Cust", 2}, {"CUST", 2}, {"lower/GOOD.DBF", 6}, {"lower\\good", 6},
+    };
+    for (const Case& c : cases) {
+        ui_reset();
+        FakePlatform platform;
+        script_keys({kKeyEsc});
+        EXPECT_EQ(run_program(platform, {c.given}), 0) << c.given << ": " << platform.out;
+        EXPECT_EQ(run_state().field_table.count, c.fields) << c.given;
+    }
+    ui_reset();
+    FakePlatform platform;
+    EXPECT_EQ(run_program(platform, {"LOWER/GOOD"}), 1);
+    EXPECT_EQ(platform.out, "\nerror accessing LOWER/GOOD.DBF\n");
+}
+
 TEST_F(StartUp, SettingsStartAfreshEachRun) {
     FakePlatform first;
     run_state().settings.variable_prefix[0] = 'Q';

@@ -67,6 +67,56 @@ TEST_F(Names, ResolvesEachPartIgnoringCase) {
     for (const NameCase& c : cases) EXPECT_EQ(resolve_name(c.held), c.path) << "held as " << c.held;
 }
 
+// Each part as typed first, then as held, then ignoring case; never back up a level.
+TEST(TypedNames, EachPartIsTriedAsTypedThenAsHeldThenIgnoringCase) {
+    WorkingDirectory work;
+    write_temp_file(work.path(), "customer.dbf", "small");
+    write_temp_file(work.path(), "Customer.dbf", "mixed");
+    mkdir("lower", 0777);
+    mkdir("LOWER", 0777);  // empty
+    write_temp_file(work.path(), "lower/GOOD.DBF", "good");
+    write_temp_file(work.path(), "lower/good.fmt", "format");
+    write_temp_file(work.path(), "CUST.DBF", "upper");
+    write_temp_file(work.path(), "cust.dbf", "small");
+    struct Case {
+        const char* held;
+        const char* typed;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"CUSTOMER.DBF", "customer.dbf", "customer.dbf"},
+        {"CUSTOMER.DBF", "Customer.dbf", "Customer.dbf"},
+        // Typed in capitals, or not at all: the first in byte order, capitals first.
+        {"CUSTOMER.DBF", "CUSTOMER.DBF", "Customer.dbf"},
+        {"CUSTOMER.DBF", nullptr, "Customer.dbf"},
+        // The held name itself comes before the byte order.
+        {"CUST.DBF", "Cust.dbf", "CUST.DBF"},
+        {"CUST.DBF", "cust.dbf", "cust.dbf"},
+        {"LOWER\\GOOD.DBF", "lower/GOOD.DBF", "lower/GOOD.DBF"},
+        {"LOWER\\GOOD.FMT", "lower\\GOOD.FMT", "lower/good.fmt"},
+        // The empty LOWER wins as held, and the lookup does not go back from it.
+        {"LOWER\\GOOD.DBF", nullptr, "LOWER/GOOD.DBF"},
+        {"LOWER\\GOOD.DBF", "LOWER/good.dbf", "LOWER/GOOD.DBF"},
+        // A missing part keeps the held spelling, and so does everything below it.
+        {"NEW\\CUST.DBF", "new/cust.dbf", "NEW/CUST.DBF"},
+        {"LOWER\\NEW.PRG", "lower\\new.prg", "lower/NEW.PRG"},
+        // A typed spelling of another name is not used.
+        {"CUSTOMER.DBF", "customer.prg", "Customer.dbf"},
+        {"CUSTOMER.DBF", "customer.dbf.dbf", "Customer.dbf"},
+        {"CUSTOMER.DBF", "", "Customer.dbf"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(resolve_name(FileName(c.held, c.typed)), c.path)
+            << c.held << " typed " << (c.typed ? c.typed : "(none)");
+
+    std::FILE* data = open_data_file(FileName("CUSTOMER.DBF", "customer.dbf"));
+    ASSERT_NE(data, nullptr);
+    char bytes[8] = {};
+    EXPECT_EQ(std::fread(bytes, 1, sizeof bytes, data), 5u);
+    EXPECT_STREQ(bytes, "small");
+    std::fclose(data);
+}
+
 TEST_F(Names, LeadingSeparatorMeansTheRoot) {
     std::string held = work.path() + "/SUB/INNER.PRG";
     for (char& c : held)
