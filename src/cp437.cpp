@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "ascii.h"
+
 namespace {
 
 // Bytes 0 to 31 and 127 show their screen glyphs, not control codes.
@@ -25,28 +27,51 @@ const char* const kGlyphs[256] = {
     "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", " ",  // Fx
 };
 
-// Decodes one UTF-8 sequence at text; returns its length, 0 when it is not valid.
-int decode_utf8(const unsigned char* text, unsigned& code) {
-    unsigned char lead = text[0];
-    int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-    if (length == 0) return 0;
-    code = length == 1 ? lead : lead & (0x7F >> length);
-    for (int i = 1; i < length; ++i) {
-        if ((text[i] & 0xC0) != 0x80) return 0;
-        code = (code << 6) | (text[i] & 0x3F);
-    }
-    return length;
+// The bytes that may follow a lead byte as its first continuation: the narrower ranges
+// after E0, ED, F0 and F4 shut out overlong forms, surrogates and code points past
+// U+10FFFF.
+struct LeadRule {
+    int length;
+    unsigned char low;
+    unsigned char high;
+};
+
+LeadRule lead_rule(unsigned char lead) {
+    if (lead < 0x80) return {1, 0, 0};
+    if (lead >= 0xC2 && lead <= 0xDF) return {2, 0x80, 0xBF};
+    if (lead == 0xE0) return {3, 0xA0, 0xBF};
+    if (lead == 0xED) return {3, 0x80, 0x9F};
+    if (lead >= 0xE1 && lead <= 0xEF) return {3, 0x80, 0xBF};
+    if (lead == 0xF0) return {4, 0x90, 0xBF};
+    if (lead >= 0xF1 && lead <= 0xF3) return {4, 0x80, 0xBF};
+    if (lead == 0xF4) return {4, 0x80, 0x8F};
+    return {0, 0, 0};  // 80-BF continue, C0 and C1 are overlong, F5-FF are past U+10FFFF
 }
 
 }  // namespace
+
+int decode_utf8(const unsigned char* bytes, std::size_t count, unsigned& code) {
+    LeadRule rule = lead_rule(bytes[0]);
+    if (rule.length == 0) return 0;
+    code = rule.length == 1 ? bytes[0] : bytes[0] & (0x7Fu >> rule.length);
+    for (int i = 1; i < rule.length; ++i) {
+        if (static_cast<std::size_t>(i) == count) return kUtf8Unfinished;
+        unsigned char low = i == 1 ? rule.low : 0x80, high = i == 1 ? rule.high : 0xBF;
+        if (bytes[i] < low || bytes[i] > high) return 0;
+        code = (code << 6) | (bytes[i] & 0x3Fu);
+    }
+    return rule.length;
+}
 
 const char* cp437_glyph(unsigned char byte) { return kGlyphs[byte]; }
 
 int cp437_from_unicode(unsigned code) {
     if (code < 0x80 && code >= 0x20 && code != 0x7F) return static_cast<int>(code);
     for (int byte = 0; byte < 256; ++byte) {
-        unsigned glyph;
-        if (decode_utf8(reinterpret_cast<const unsigned char*>(kGlyphs[byte]), glyph) && glyph == code)
+        const char* glyph = kGlyphs[byte];
+        unsigned glyph_code;
+        if (decode_utf8(reinterpret_cast<const unsigned char*>(glyph), std::strlen(glyph), glyph_code) > 0 &&
+            glyph_code == code)
             return byte;
     }
     return -1;
@@ -55,15 +80,19 @@ int cp437_from_unicode(unsigned code) {
 bool utf8_to_cp437(const char* utf8, std::string& cp437) {
     cp437.clear();
     const auto* text = reinterpret_cast<const unsigned char*>(utf8);
-    while (*text) {
-        unsigned code;
-        int length = decode_utf8(text, code);
-        if (length == 0) return false;
+    std::size_t left = std::strlen(utf8);
+    while (left > 0) {
+        unsigned code = 0;
+        int length = decode_utf8(text, left, code);
+        if (length <= 0) return false;
         // Control codes stand for themselves in names and keys, not for their glyphs.
-        int byte = code < 0x20 || code == 0x7F ? static_cast<int>(code) : cp437_from_unicode(code);
+        int byte = code < 0x80 && is_control_code(static_cast<unsigned char>(code))
+                       ? static_cast<int>(code)
+                       : cp437_from_unicode(code);
         if (byte < 0) return false;
         cp437 += static_cast<char>(byte);
         text += length;
+        left -= static_cast<std::size_t>(length);
     }
     return true;
 }
@@ -80,4 +109,11 @@ std::string cp437_to_utf8(const std::string& cp437) {
         else utf8 += kGlyphs[byte];
     }
     return utf8;
+}
+
+std::string cp437_glyphs(std::string_view cp437) {
+    std::string text;
+    text.reserve(cp437.size());
+    for (char c : cp437) text += kGlyphs[static_cast<unsigned char>(c)];
+    return text;
 }

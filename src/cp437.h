@@ -1,7 +1,18 @@
 // Code page 437, the character set of every text the program holds, and UTF-8.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
+
+// Decodes the UTF-8 sequence at the front of bytes[0..count) (count > 0) and returns
+// its length, its code point in code. Returns 0 for bytes that are no UTF-8: a byte
+// C0, C1 or F5 to FF, a continuation byte where a character should begin, an overlong
+// form, a surrogate, a code point past U+10FFFF, or a sequence broken by a byte that
+// cannot continue it. kUtf8Unfinished when the bytes are the valid start of a sequence
+// that count cuts short.
+constexpr int kUtf8Unfinished = -1;
+int decode_utf8(const unsigned char* bytes, std::size_t count, unsigned& code);
 
 // The UTF-8 glyph the PC showed for a byte (0 to 31 and 127 as their screen symbols).
 const char* cp437_glyph(unsigned char byte);
@@ -14,3 +25,7 @@ bool utf8_to_cp437(const char* utf8, std::string& cp437);
 std::string cp437_to_utf8(const std::string& cp437);
 // The bytes one character takes in cp437_to_utf8's result: 1 below 0x80, else 2 or 3.
 int cp437_utf8_size(unsigned char byte);
+
+// Text held in code page 437 as it may go to a terminal: every byte as its glyph, so a
+// control code in a name or a format line shows and never acts.
+std::string cp437_glyphs(std::string_view cp437);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "ascii.h"
 #include "cp437.h"
 #include "files/files.h"
 #include "generator/format_reader.h"
@@ -17,15 +18,6 @@ namespace {
 constexpr std::size_t kVariableNameKept = 10;
 // A quoted text shown in a warning is cut after this many characters.
 constexpr std::size_t kQuoteShown = 40;
-
-char fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (fold(a[i]) != fold(b[i])) return false;
-    return true;
-}
 
 
 std::string memory_variable(const RunState& run, const FieldDescriptor& field) {
@@ -79,8 +71,8 @@ std::string quoted_text(std::string_view text, std::size_t opened) {
     std::size_t end = text.find(closing, opened + 1);
     end = end == std::string_view::npos ? text.size() : end + 1;
     std::string_view quote = text.substr(opened, end - opened);
-    if (quote.size() <= kQuoteShown) return shown(quote);
-    return shown(quote.substr(0, kQuoteShown)) + "...";
+    if (quote.size() <= kQuoteShown) return cp437_glyphs(quote);
+    return cp437_glyphs(quote.substr(0, kQuoteShown)) + "...";
 }
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
@@ -123,7 +115,7 @@ std::string shown_file(const FileName& name) {
     std::string text;
     for (char c : path) {
         auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) text += cp437_glyph(byte);
+        if (is_control_code(byte)) text += cp437_glyph(byte);
         else text += c;
     }
     return text;
@@ -178,10 +170,10 @@ private:
         std::size_t get = find_word(line, 0, is_get_word);
         if (get == kNoPosition || line[get] != 'g') return;
         if (stop != kNoPosition && stop < get) return;
-        std::string text = "the keyword " + shown(line.substr(get, 3)) +
+        std::string text = "the keyword " + cp437_glyphs(line.substr(get, 3)) +
                            " is in lower case and no capital S or G comes before it: "
                            "EDITDATA, BLNKDISP and DISPDAT do not take this GET, so " +
-                           shown(field_token(line, get)) + " is never edited, blanked or shown";
+                           cp437_glyphs(field_token(line, get)) + " is never edited, blanked or shown";
         std::size_t screen_stop = find_stop_letter(piece, StopSet::kSayGetText);
         if (screen_stop != kNoPosition && (piece[screen_stop] == 'S' || piece[screen_stop] == 'T'))
             text += " (DISPSCRN still copies the line as a screen line)";
@@ -201,7 +193,7 @@ private:
         if (get == kNoPosition) return;
         warn("the capital S in the quoted text " + label +
              " is taken for the keyword: EDITDATA, BLNKDISP and DISPDAT do not take the GET "
-             "that follows on the line, so " + shown(field_token(line, get)) +
+             "that follows on the line, so " + cp437_glyphs(field_token(line, get)) +
              " is never edited, blanked or shown");
     }
 
@@ -210,16 +202,16 @@ private:
     void check_get_after_stop(std::string_view line, std::size_t stop) {
         std::size_t get = find_word(line, stop, is_get_word);
         if (get == kNoPosition) return;
-        warn("the GET comes after the capital S of " + shown(line.substr(stop, 3)) +
+        warn("the GET comes after the capital S of " + cp437_glyphs(line.substr(stop, 3)) +
              " on the same line: EDITDATA, BLNKDISP and DISPDAT take a line only when its "
-             "first capital S or G is the GET's, so " + shown(field_token(line, get)) +
+             "first capital S or G is the GET's, so " + cp437_glyphs(field_token(line, get)) +
              " is never edited, blanked or shown (put the GET on a line of its own)");
     }
 
     // A line the GET procedures take: its field token as BLNKDISP reads it.
     void check_get(std::string_view line, std::size_t stop) {
         std::string_view token = field_token(line, stop);
-        std::string get = "GET " + shown(token);
+        std::string get = "GET " + cp437_glyphs(token);
         if (token.empty()) {
             warn("the GET names no field: BLNKDISP blanks LEN() of nothing and the "
                  "procedures name no field");
@@ -229,17 +221,17 @@ private:
         std::string_view name = token_field_name(token, alias_.size());
         if (has_alias) check_variable(line, token, name, get);
         else
-            warn(get + " does not begin with the alias " + shown(alias_) +
+            warn(get + " does not begin with the alias " + cp437_glyphs(alias_) +
                  ": EDITDATA leaves the GET on the database field, and BLNKDISP cuts " +
                  std::to_string(alias_.size()) + " characters from a token that does not carry them");
 
         if (index_.find(name) >= 0) return;
         std::string text = get + ": " + (name.empty() ? std::string("no field name follows the alias")
-                                                      : shown(name) + " is no field of the table");
+                                                      : cp437_glyphs(name) + " is no field of the table");
         text += " (the name must match a field exactly, case included";
         int loose = has_alias ? find_field_ignoring_case(run_.field_table, name) : -1;
-        if (loose >= 0) text += "; the field is " + shown(field_name(run_.field_table.fields[loose]));
-        text += "): BLNKDISP falls back to LEN(" + shown(token) +
+        if (loose >= 0) text += "; the field is " + cp437_glyphs(field_name(run_.field_table.fields[loose]));
+        text += "): BLNKDISP falls back to LEN(" + cp437_glyphs(token) +
                 ") and the procedures may name a field that does not exist";
         warn(text);
     }
@@ -251,9 +243,9 @@ private:
         int found = find_field_ignoring_case(run_.field_table, name);
         if (found < 0) return;
         const FieldDescriptor& field = run_.field_table.fields[found];
-        std::string variable = shown(std::string(run_.settings.variable_prefix) + std::string(name));
+        std::string variable = cp437_glyphs(std::string(run_.settings.variable_prefix) + std::string(name));
         if (is_memo(field)) {
-            warn(get + ": " + shown(field_name(field)) + " is a memo field, and EDITDATA's GET names " +
+            warn(get + ": " + cp437_glyphs(field_name(field)) + " is a memo field, and EDITDATA's GET names " +
                  variable + ", a memory variable that PUBLIC never creates, so the GET fails at run time");
             return;
         }
@@ -261,10 +253,10 @@ private:
         if (!numeric || field.decimals == 0) return;
         std::size_t after_token = static_cast<std::size_t>(token.data() - line.data()) + token.size();
         if (find_word(line, after_token, is_picture_word) != kNoPosition) return;
-        warn(get + ": " + shown(field_name(field)) + " is numeric with " +
+        warn(get + ": " + cp437_glyphs(field_name(field)) + " is numeric with " +
              std::to_string(unsigned{field.decimals}) +
              " decimals and the GET has no PICTURE; BLANK stores " +
-             shown(run_.settings.numeric_default) +
+             cp437_glyphs(run_.settings.numeric_default) +
              ", so the GET offers no decimal places and typed decimals are lost");
     }
 
@@ -278,13 +270,6 @@ private:
 };
 
 }  // namespace
-
-std::string shown(std::string_view cp437) {
-    std::string text;
-    text.reserve(cp437.size());
-    for (char c : cp437) text += cp437_glyph(static_cast<unsigned char>(c));
-    return text;
-}
 
 int check_table(const RunState& run, WarningSink& sink) {
     const FieldTable& table = run.field_table;
@@ -302,14 +287,14 @@ int check_table(const RunState& run, WarningSink& sink) {
 
     for (int i = 0; i < table.count; ++i) {
         const FieldDescriptor& field = table.fields[i];
-        std::string name = shown(field_name(field));
+        std::string name = cp437_glyphs(field_name(field));
         for (const TemplateVariable& variable : kTemplateVariables)
             if (same_ignoring_case(field_name(field), variable.name))
                 warn("field " + name + ": " + variable.used_by + " " + variable.name +
                      ", and dBase finds the field first, so EDIT edits the field and may "
                      "never leave its loop");
         if (name_too_long(run, i))
-            warn("field " + name + ": the variable name " + shown(memory_variable(run, field)) +
+            warn("field " + name + ": the variable name " + cp437_glyphs(memory_variable(run, field)) +
                  " is longer than " + std::to_string(kNameLengthLimit) +
                  " characters (the procedure file lists it as an error)");
         if (is_memo(field)) continue;
@@ -321,8 +306,8 @@ int check_table(const RunState& run, WarningSink& sink) {
             if (!same_ignoring_case(std::string_view(variable).substr(0, kVariableNameKept),
                                     std::string_view(other_variable).substr(0, kVariableNameKept)))
                 continue;
-            warn("fields " + shown(field_name(other)) + " and " + name + ": the memory variables " +
-                 shown(other_variable) + " and " + shown(variable) + " are the same in their first " +
+            warn("fields " + cp437_glyphs(field_name(other)) + " and " + name + ": the memory variables " +
+                 cp437_glyphs(other_variable) + " and " + cp437_glyphs(variable) + " are the same in their first " +
                  std::to_string(kVariableNameKept) +
                  " characters, and dBase III keeps only " + std::to_string(kVariableNameKept) +
                  ", so they are one variable there");

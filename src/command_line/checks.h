@@ -25,7 +25,3 @@ int check_table(const RunState& run, WarningSink& sink);
 // The format file, read from its start to its end in pieces as the procedures read it.
 // Returns the number of warnings.
 int check_format_file(const RunState& run, std::FILE* format, WarningSink& sink);
-
-// Text held in code page 437 as it may go to a terminal: every byte as its glyph, so a
-// control code in a name or a format line shows and never acts.
-std::string shown(std::string_view cp437);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "ascii.h"
 #include "cp437.h"
 #include "settings/settings.h"
 
@@ -40,7 +41,7 @@ const OptionSpec* find_short(char name) {
 
 // A character as the user would read it in a message: quoted, or by its code.
 std::string character_shown(unsigned char c) {
-    if (c < 0x20 || c == 0x7F) {
+    if (is_control_code(c)) {
         char code[16];
         std::snprintf(code, sizeof code, "code %u", static_cast<unsigned>(c));
         return code;
@@ -49,11 +50,7 @@ std::string character_shown(unsigned char c) {
 }
 
 // A value in quotes, its control codes as their glyphs.
-std::string shown_value(const std::string& held) {
-    std::string text = "\"";
-    for (char c : held) text += cp437_glyph(static_cast<unsigned char>(c));
-    return text + "\"";
-}
+std::string shown_value(const std::string& held) { return "\"" + cp437_glyphs(held) + "\""; }
 
 // The dialogs' treatment of a text setting: letters become capitals, and a value longer
 // than the dialog holds, or holding a character the dialog refuses (a control code
@@ -66,8 +63,7 @@ int take_setting(const OptionSpec& entry, const char* value, SettingKind kind,
         error = option + ": \"" + std::string(value) + "\" holds a character that code page 437 lacks";
         return -1;
     }
-    for (char& c : held)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (char& c : held) c = ascii_upper(c);
     SettingCheck check = check_setting(kind, held);
     if (check.verdict == SettingCheck::kTooLong) {
         error = option + ": " + shown_value(held) + " is longer than " +

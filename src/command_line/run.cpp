@@ -13,6 +13,7 @@
 #include "dbf/structure.h"
 #include "files/files.h"
 #include "generator/generator.h"
+#include "generator/output_place.h"
 #include "guard/ending_guard.h"
 #include "settings/settings.h"
 
@@ -61,7 +62,7 @@ public:
             say("warning: " + line);
         }
     }
-    void format_file_missing(const char* message) override { warning(shown(message)); }
+    void format_file_missing(const char* message) override { warning(cp437_glyphs(message)); }
 
     int count() const { return count_; }
 
@@ -98,7 +99,7 @@ int print_structure(const RunState& run) {
     std::size_t start = 0;
     while (start < listing.size()) {
         std::size_t end = listing.find('\n', start);
-        text += shown(std::string_view(listing).substr(start, end - start)) + "\n";
+        text += cp437_glyphs(std::string_view(listing).substr(start, end - start)) + "\n";
         start = end + 1;
     }
     std::fputs(text.c_str(), stdout);
@@ -110,10 +111,7 @@ int check(const RunState& run, bool quiet) {
     check_table(run, warnings);
     std::FILE* format = open_format_file(format_file_of(run.settings));
     if (format == nullptr) {
-        char message[kNameCapacity + 32];
-        std::snprintf(message, sizeof message, "FORMAT FILE %s NOT FOUND",
-                      run.settings.format_file_name);
-        warnings.format_file_missing(message);
+        warnings.format_file_missing(format_file_missing_message(run.settings.format_file_name).c_str());
     } else {
         check_format_file(run, format, warnings);
         std::fclose(format);
@@ -133,13 +131,8 @@ void warn_before_generating(const RunState& run, PrintedWarnings& warnings, bool
 }
 
 int generate_to_output(const RunState& run, bool quiet) {
-    const Settings& settings = run.settings;
-    if (same_file_as_stream(data_file_of(run), stdout)) {
-        say("standard output: Output file is the data file");
-        return kGenFailed;
-    }
-    if (same_file_as_stream(format_file_of(settings), stdout)) {
-        say("standard output: Output file is the format file");
+    if (const char* refusal = output_place_refusal(run, true)) {
+        say(std::string("standard output: ") + refusal);
         return kGenFailed;
     }
     PrintedWarnings warnings(false, quiet);
@@ -158,14 +151,10 @@ int generate_to_output(const RunState& run, bool quiet) {
 int generate_to_file(const RunState& run, bool force, bool quiet) {
     const Settings& settings = run.settings;
     const FileName output_name = output_file_of(settings);
-    std::string output = shown(settings.output_file_name);
+    std::string output = cp437_glyphs(settings.output_file_name);
     bool exists = output_file_exists(output_name);
-    if (same_file_as_stream(output_name, run.data_file)) {
-        say(output + ": Output file is the data file");
-        return kGenFailed;
-    }
-    if (same_file(output_name, format_file_of(settings))) {
-        say(output + ": Output file is the format file");
+    if (const char* refusal = output_place_refusal(run, false)) {
+        say(output + ": " + refusal);
         return kGenFailed;
     }
     if (exists && !force) {
@@ -207,7 +196,7 @@ int prepare_run(const GenOptions& options, RunState& run) {
         return kGenFailed;
     }
     take_data_file_name(run, run.data_file_name);
-    std::string data_name = shown(run.data_file_name);
+    std::string data_name = cp437_glyphs(run.data_file_name);
     errno = 0;
     run.data_file = open_data_file(data_file_of(run));
     if (run.data_file == nullptr) {

@@ -4,6 +4,7 @@
 
 #include "files/files.h"
 #include "generator/generator.h"
+#include "generator/output_place.h"
 #include "guard/ending_guard.h"
 #include "ui/console.h"
 #include "ui/error_box.h"
@@ -37,18 +38,12 @@ void end_with_error(WindowHandle window, const char* text) {
 }  // namespace
 
 void generate_procedure_file(const RunState& run) {
-    const Settings& settings = run.settings;
     WindowHandle window = open_window(11, 10, 13, 55, 7, 1, 1);
 
-    const FileName output = output_file_of(settings);
+    const FileName output = output_file_of(run.settings);
     bool exists = output_file_exists(output);
-    // The data file is never to be written, and the format file is read by this very run.
-    if (same_file_as_stream(output, run.data_file)) {
-        end_with_error(window, "Output file is the data file");
-        return;
-    }
-    if (same_file(output, format_file_of(settings))) {
-        end_with_error(window, "Output file is the format file");
+    if (const char* refusal = output_place_refusal(run, false)) {
+        end_with_error(window, refusal);
         return;
     }
     if (exists) {

@@ -64,7 +64,7 @@ int scriblet_main(int argc, char** argv, Platform& platform) {
 
     RunState& run = run_state();
     run = RunState{};
-    int video_mode = platform.video_mode();
+    int video_mode = get_video_mode();
     bool mono_switch = has_mono_switch(argc, argv);
     run.colours = choose_colours(video_mode, mono_switch);
 

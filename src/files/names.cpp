@@ -11,25 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "ascii.h"
 #include "cp437.h"
 
 namespace {
 
-bool is_separator(char c) { return c == '\\' || c == '/'; }
-
-char fold_letter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// Letters A-Z match either case; every other byte, those of UTF-8 included, only itself.
-bool same_ignoring_case(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b)
-        if (fold_letter(*a) != fold_letter(*b)) return false;
-    return *a == *b;
-}
-
 // Separators count as alike: a typed '/' may stand where the held name has '\\'.
 bool alike_but_for_case(const char* a, const char* b) {
     for (; *a && *b; ++a, ++b)
-        if (fold_letter(*a) != fold_letter(*b) && !(is_separator(*a) && is_separator(*b)))
+        if (ascii_upper(*a) != ascii_upper(*b) && !(is_separator(*a) && is_separator(*b)))
             return false;
     return *a == *b;
 }
@@ -49,7 +39,8 @@ std::string find_entry(const std::string& dir, const std::string& typed, const s
     if (!listing) return "";
     std::string best;
     while (const dirent* entry = readdir(listing)) {
-        if (!same_ignoring_case(entry->d_name, held.c_str())) continue;
+        // Letters A-Z match either case; every other byte, those of UTF-8 included, only itself.
+        if (!same_ignoring_case(entry->d_name, held)) continue;
         if (best.empty() || std::strcmp(entry->d_name, best.c_str()) < 0) best = entry->d_name;
     }
     closedir(listing);

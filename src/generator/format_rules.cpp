@@ -3,16 +3,15 @@
 
 #include <cstring>
 
+#include "ascii.h"
+
 namespace {
 
 constexpr char kBlank = ' ';
 
-bool is_letter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-// Letters compare without their case bit; any other byte only to itself.
+// Letters compare ignoring their case; any other byte only to itself.
 bool same_letter_or_byte(unsigned char a, unsigned char b) {
-    if (a == b) return true;
-    return is_letter(a) && is_letter(b) && (a | 0x20) == (b | 0x20);
+    return ascii_upper(static_cast<char>(a)) == ascii_upper(static_cast<char>(b));
 }
 
 // True when text at `at` holds `word` in any case, followed by a blank or the end.
@@ -68,7 +67,7 @@ std::size_t find_alias(std::string_view text, std::size_t from, std::string_view
     // Only where the first character matches is the rest compared. A letter matches
     // exactly the two bytes that equal it with the case bit set.
     unsigned char first = static_cast<unsigned char>(alias[0]);
-    unsigned char mask = is_letter(first) ? 0x20 : 0;
+    unsigned char mask = is_ascii_letter(static_cast<char>(first)) ? 0x20 : 0;
     unsigned char wanted = first | mask;
     std::size_t last = text.size() - alias.size();
     for (std::size_t at = from; at <= last; ++at)

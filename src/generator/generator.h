@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "files/files.h"
@@ -23,8 +24,11 @@ inline FileName format_file_of(const Settings& settings) {
 class GenerationReport {
 public:
     virtual ~GenerationReport() = default;
-    virtual void format_file_missing(const char* message) = 0;  // "FORMAT FILE %s NOT FOUND"
+    virtual void format_file_missing(const char* message) = 0;
 };
+
+// What a missing format file is told as: "FORMAT FILE name NOT FOUND".
+std::string format_file_missing_message(const char* format_file_name);
 
 // Banner to closing banner, in one pass. Opens the format file (settings'
 // format_file_name) anew for each of the four procedures that read it.

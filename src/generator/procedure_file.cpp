@@ -150,17 +150,17 @@ void write_from_format(const RunState& run, ProcedureWriter& out, GenerationRepo
                        FormatWriter writer) {
     const char* name = run.settings.format_file_name;
     std::FILE* format = open_format_file(format_file_of(run.settings));
-    if (format == nullptr && report != nullptr) {
-        std::string message = "FORMAT FILE ";
-        message += name;
-        message += " NOT FOUND";
-        report->format_file_missing(message.c_str());
-    }
+    if (format == nullptr && report != nullptr)
+        report->format_file_missing(format_file_missing_message(name).c_str());
     writer(run, out, format);
     if (format != nullptr) std::fclose(format);
 }
 
 }  // namespace
+
+std::string format_file_missing_message(const char* format_file_name) {
+    return std::string("FORMAT FILE ") + format_file_name + " NOT FOUND";
+}
 
 bool name_too_long(const RunState& run, int field_index) {
     std::size_t length = std::strlen(run.settings.variable_prefix) +

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "ascii.h"
+
 // The asterisk stands twice in each set, as it always has; it changes nothing.
 const char kPrefixForbiddenChars[] = " ?*'{}[]!@#$%^&*()-+|\\/~`;:.";
 const char kFileNameForbiddenChars[] = " ?*'{}[]!@#$%^&*()-+|/~`;";
@@ -27,14 +29,8 @@ constexpr SettingRule kSettingRules[] = {
 
 const SettingRule& rule_of(SettingKind kind) { return kSettingRules[static_cast<int>(kind)]; }
 
-bool is_control_code(unsigned char c) { return (c >= 1 && c <= 31) || c == 127; }
-
 constexpr char kDataExtension[] = ".DBF";
 constexpr int kExtensionLength = 4;  // ".DBF", ".PRG", ".FMT"
-
-bool is_separator(char c) { return c == '\\' || c == '/'; }
-
-bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // Whether the last letter a to z of a name, in either case, is a small one.
 bool last_letter_is_small(const char* name) {
@@ -77,7 +73,7 @@ SettingCheck check_setting(SettingKind kind, std::string_view value) {
 void normalise_data_file_name(char* name) {
     std::size_t length = std::strlen(name);
     for (std::size_t i = 0; i < length; ++i)
-        if (name[i] >= 'a' && name[i] <= 'z') name[i] = static_cast<char>(name[i] - 'a' + 'A');
+        name[i] = ascii_upper(name[i]);
     if (length < kExtensionLength ||
         std::strcmp(name + length - kExtensionLength, kDataExtension) != 0)
         std::memcpy(name + length, kDataExtension, sizeof kDataExtension);
@@ -122,7 +118,7 @@ void derive_names(RunState& run) {
 bool has_mono_switch(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) {
         const char* arg = argv[i];
-        if (arg != nullptr && arg[0] == '-' && (arg[1] == 'M' || arg[1] == 'm') &&
+        if (arg != nullptr && arg[0] == '-' && ascii_upper(arg[1]) == 'M' &&
             arg[2] == '\0')
             return true;
     }

@@ -16,6 +16,7 @@
 #include "cp437.h"
 #include "terminal/box_glyphs.h"
 #include "terminal/terminal_guard.h"
+#include "terminal/terminal_io.h"
 
 namespace {
 
@@ -57,22 +58,11 @@ short terminal_colour(int pc_colour) {
     return static_cast<short>((pc_colour & 0x0A) | ((pc_colour & 1) << 2) | ((pc_colour & 4) >> 2));
 }
 
-void write_all(const char* bytes, std::size_t length) {
-    while (length > 0) {
-        ssize_t written = write(STDOUT_FILENO, bytes, length);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        bytes += written;
-        length -= static_cast<std::size_t>(written);
-    }
-}
-
-// The code point of a UTF-8 glyph of the table.
-wchar_t wide_glyph(const char* utf8) {
-    auto lead = static_cast<unsigned char>(utf8[0]);
-    int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    unsigned code = length == 1 ? lead : lead & (0x7Fu >> length);
-    for (int i = 1; i < length; ++i) code = (code << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3F);
+// The code point of a glyph of the table.
+wchar_t wide_glyph(unsigned char byte) {
+    const char* glyph = cp437_glyph(byte);
+    unsigned code = ' ';
+    decode_utf8(reinterpret_cast<const unsigned char*>(glyph), std::strlen(glyph), code);
     return static_cast<wchar_t>(code);
 }
 
@@ -254,15 +244,9 @@ bool CursesBackend::begin(std::string& why) {
     scrollok(stdscr, FALSE);
     leaveok(stdscr, FALSE);
 
-    // Keys one at a time, unechoed, flow control off so Ctrl+S and Ctrl+Q are keys;
-    // Ctrl+C, Ctrl+Z and Ctrl+\ keep their signals.
+    // Over what curses has set: the modes every key is read in.
     tcgetattr(STDIN_FILENO, &modes);
-    modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
-    modes.c_lflag |= ISIG;
-    modes.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL | INLCR | IGNCR | ISTRIP));
-    modes.c_cc[VMIN] = 1;
-    modes.c_cc[VTIME] = 0;
-    tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    enter_raw_mode(modes);
     keys_.take_typed_ahead(enter_was_translated);
     def_prog_mode();
 
@@ -273,7 +257,7 @@ bool CursesBackend::begin(std::string& why) {
     }
     state.line_drawing = capability("acsc") != nullptr;
     for (int byte = 0; byte < 256; ++byte)
-        state.wide[byte] = byte == 0 ? L' ' : wide_glyph(cp437_glyph(static_cast<unsigned char>(byte)));
+        state.wide[byte] = wide_glyph(static_cast<unsigned char>(byte));
     state.cursor_style = capability("Ss");
     state.cursor_style_reset.clear();
     if (state.cursor_style != nullptr) {
@@ -309,7 +293,7 @@ void CursesBackend::end() {
     state.active = false;
     endwin();
     if (!state.cursor_style_reset.empty())
-        write_all(state.cursor_style_reset.data(), state.cursor_style_reset.size());
+        write_all(STDOUT_FILENO, state.cursor_style_reset);
     terminal_given_back();
     delscreen(state.screen);
     state.screen = nullptr;
@@ -351,7 +335,7 @@ void CursesBackend::draw() {
         int style = insert_cursor ? kBlockCursor : kUnderlineCursor;
         if (style != state.shown_shape) {
             const char* bytes = tiparm(state.cursor_style, style);
-            if (bytes != nullptr) write_all(bytes, std::strlen(bytes));
+            if (bytes != nullptr) write_all(STDOUT_FILENO, bytes);
             state.shown_shape = style;
         }
     }
@@ -404,5 +388,3 @@ KeyCode CursesBackend::next_key() {
 void CursesBackend::bell() {
     if (state_->active) beep();
 }
-
-int CursesBackend::video_mode() { return state_->depth == ColourDepth::kNone ? 7 : 3; }

@@ -36,7 +36,6 @@ public:
     void present() override;
     KeyCode next_key() override;
     void bell() override;
-    int video_mode() override;
 
     struct State;
 

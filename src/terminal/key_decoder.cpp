@@ -117,26 +117,15 @@ DecodedKey decode_escape(const unsigned char* bytes, int count, int waited_ms) {
     return key_of(kKeyEsc, 1);
 }
 
-// The length of a UTF-8 sequence from its lead byte; 0 for a byte that cannot lead.
-int utf8_length(unsigned char lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
-
-DecodedKey decode_utf8(const unsigned char* bytes, int count, int waited_ms) {
-    int length = utf8_length(bytes[0]);
+// A character typed beyond ASCII: its code page 437 byte, kKeyOutsideCodePage when code
+// page 437 lacks it, or dropped when it is no valid UTF-8. A sequence cut short waits
+// for its rest.
+DecodedKey decode_character(const unsigned char* bytes, int count, int waited_ms) {
+    unsigned code = 0;
+    int length = decode_utf8(bytes, static_cast<std::size_t>(count), code);
+    if (length == kUtf8Unfinished) return waited_ms < kEscDelayMs ? waiting() : dropped(count);
+    // Not UTF-8: the first byte goes, and whatever follows is decoded afresh.
     if (length == 0) return dropped(1);
-    unsigned code = bytes[0] & (0x7F >> length);
-    for (int i = 1; i < length; ++i) {
-        if (i == count) {
-            if (waited_ms < kEscDelayMs) return waiting();
-            return dropped(count);
-        }
-        if ((bytes[i] & 0xC0) != 0x80) return dropped(i);
-        code = (code << 6) | (bytes[i] & 0x3F);
-    }
     int byte = cp437_from_unicode(code);
     // Code page 437 lacks it, or has it only as the glyph of a control code: a character
     // typed that the program cannot hold, so a key of its own, not a silent nothing.
@@ -155,5 +144,5 @@ DecodedKey decode_key(const unsigned char* bytes, int count, int waited_ms) {
     // The PC keyboard gives no key with character code 0 that the program can hold.
     if (first == 0) return dropped(1);
     if (first < 0x80) return key_of(first, 1);
-    return decode_utf8(bytes, count, waited_ms);
+    return decode_character(bytes, count, waited_ms);
 }

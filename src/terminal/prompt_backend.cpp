@@ -12,6 +12,7 @@
 #include "cp437.h"
 #include "terminal/box_glyphs.h"
 #include "terminal/terminal_guard.h"
+#include "terminal/terminal_io.h"
 
 namespace {
 
@@ -21,18 +22,6 @@ int terminal_columns() {
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
     return kScreenColumns;
-}
-
-void write_all(const std::string& bytes) {
-    const char* at = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t written = write(STDOUT_FILENO, at, left);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        at += written;
-        left -= static_cast<std::size_t>(written);
-    }
 }
 
 void append_move(std::string& out, int count, char direction) {
@@ -63,13 +52,7 @@ bool PromptBackend::begin() {
     termios modes;
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) || !shell_modes(modes)) return false;
     bool enter_was_translated = (modes.c_iflag & ICRNL) != 0;
-    // Keys one at a time and unechoed; Ctrl+C, Ctrl+Z and Ctrl+\ keep their signals.
-    modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
-    modes.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL | INLCR | IGNCR | ISTRIP));
-    modes.c_cc[VMIN] = 1;
-    modes.c_cc[VTIME] = 0;
-    // TCSANOW: keys typed ahead stay in the queue.
-    if (tcsetattr(STDIN_FILENO, TCSANOW, &modes) != 0) return false;
+    if (!enter_raw_mode(modes)) return false;
     keys_.take_typed_ahead(enter_was_translated);
     terminal_taken(modes, "\r\n");
     active_ = true;
@@ -111,7 +94,7 @@ void PromptBackend::draw() {
         shown_cursor_ = style;
     }
     length_ = end;
-    write_all(output_);
+    write_all(STDOUT_FILENO, output_);
 
     // Should a signal end the program now, the shell's prompt starts below the line.
     std::string reset;
@@ -134,7 +117,7 @@ void PromptBackend::end() {
     append_move(out, length_ % width, 'C');
     if (shown_cursor_ != nullptr) out += usual_cursor_;
     shown_cursor_ = nullptr;
-    write_all(out);
+    write_all(STDOUT_FILENO, out);
     terminal_given_back();
     active_ = false;
 }
@@ -166,4 +149,4 @@ KeyCode PromptBackend::next_key() {
     return static_cast<KeyCode>(key);
 }
 
-void PromptBackend::bell() { write_all("\a"); }
+void PromptBackend::bell() { write_all(STDOUT_FILENO, "\a"); }

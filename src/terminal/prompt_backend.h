@@ -12,8 +12,8 @@
 class PromptBackend : public Backend {
 public:
     // input_ended is called when the keyboard is gone; it does not return.
-    PromptBackend(KeyReader& keys, int video_mode, bool utf8, std::function<void()> input_ended)
-        : keys_(keys), video_mode_(video_mode), utf8_(utf8), input_ended_(std::move(input_ended)) {}
+    PromptBackend(KeyReader& keys, bool utf8, std::function<void()> input_ended)
+        : keys_(keys), utf8_(utf8), input_ended_(std::move(input_ended)) {}
 
     // The bytes for an underline cursor (overwrite), a block (insert) and the
     // terminal's own; left empty, the cursor keeps its look.
@@ -31,14 +31,12 @@ public:
     void present() override;
     KeyCode next_key() override;
     void bell() override;
-    int video_mode() override { return video_mode_; }
 
 private:
     void draw();
     bool idle(bool key_ready);
 
     KeyReader& keys_;
-    int video_mode_;
     bool utf8_;
     std::function<void()> input_ended_;
     bool active_ = false;

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "guard/ending_guard.h"
+#include "terminal/terminal_io.h"
 
 namespace {
 
@@ -34,16 +35,6 @@ volatile std::sig_atomic_t resume_requested = 0;
 
 static_assert(std::atomic<bool>::is_always_lock_free, "handlers need lock-free flags");
 static_assert(std::atomic<int>::is_always_lock_free, "handlers need lock-free flags");
-
-void write_all(int fd, const char* bytes, std::size_t length) {
-    while (length > 0) {
-        ssize_t written = write(fd, bytes, length);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        bytes += written;
-        length -= static_cast<std::size_t>(written);
-    }
-}
 
 void on_continue(int) {
     int saved_errno = errno;

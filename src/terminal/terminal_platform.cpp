@@ -33,19 +33,17 @@ TerminalPlatform::TerminalPlatform()
 
 TerminalPlatform::TerminalPlatform(const TerminalKind& kind)
     : utf8_(utf8_locale()),
-      video_mode_(video_mode_of(kind)),
       keys_(STDIN_FILENO),
-      prompt_(keys_, video_mode_, utf8_, [this] { input_ended(); }),
+      prompt_(keys_, utf8_, [this] { input_ended(); }),
       screen_(keys_, utf8_, [this] { input_ended(); }) {
     prompt_.set_cursor_styles(kind.underline_cursor, kind.block_cursor, kind.usual_cursor);
+    set_screen_video_mode(video_mode_of(kind));
 }
 
 TerminalPlatform::~TerminalPlatform() {
     end_prompt();
     end_screen();
 }
-
-int TerminalPlatform::video_mode() { return video_mode_; }
 
 Backend* TerminalPlatform::begin_prompt() {
     std::fflush(stdout);

@@ -15,7 +15,6 @@ public:
     TerminalPlatform();
     ~TerminalPlatform() override;
 
-    int video_mode() override;
     Backend* begin_prompt() override;
     void end_prompt() override;
     Backend* begin_screen() override;
@@ -29,7 +28,6 @@ private:
     [[noreturn]] void input_ended();
 
     bool utf8_;
-    int video_mode_;
     KeyReader keys_;
     PromptBackend prompt_;
     CursesBackend screen_;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ascii.h"
 #include "cp437.h"
 #include "ui/console.h"
 #include "ui/keys.h"
@@ -44,8 +45,10 @@ void redraw_tail(const char* tail, Attribute attribute) {
 // Only the first conversion that the flags ask for acts. Returns -1 for a key that the
 // digits-only rule refuses.
 int converted(int code, int flags) {
-    if (flags & kEditUpperCase) return code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code;
-    if (flags & kEditLowerCase) return code >= 'A' && code <= 'Z' ? code - 'A' + 'a' : code;
+    // Code page 437's letters and the extended keys keep their codes.
+    bool ascii = code < 0x80;
+    if (flags & kEditUpperCase) return ascii ? ascii_upper(static_cast<char>(code)) : code;
+    if (flags & kEditLowerCase) return ascii ? ascii_lower(static_cast<char>(code)) : code;
     if (flags & kEditDigitsOnly)
         return (code >= '0' && code <= '9') || code == kKeyBackspace ? code : -1;
     return code;

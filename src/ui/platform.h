@@ -1,5 +1,6 @@
 // What the program needs of the machine it runs on: the start-up prompt, the full
 // screen, and standard output and error. The terminal gives the real one; tests a script.
+// Made before the program starts, a platform sets the grid's video mode.
 #pragma once
 
 #include "ui/screen.h"
@@ -7,8 +8,6 @@
 class Platform {
 public:
     virtual ~Platform() = default;
-    // 7 for a monochrome display, 3 otherwise; asked before anything is shown.
-    virtual int video_mode() = 0;
     // The prompt backend for the name prompt (on the shell's own screen), or nullptr
     // when there is no terminal to ask on. end_prompt leaves the line as typed.
     virtual Backend* begin_prompt() = 0;

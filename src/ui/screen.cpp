@@ -11,6 +11,7 @@ int cursor_row = 0;
 int cursor_col = 0;
 CursorShape cursor_shape = kNormalCursor;
 bool insert_state = false;
+int video_mode = 3;
 Backend* backend = nullptr;
 
 bool on_grid(int row, int col) {
@@ -129,10 +130,10 @@ void screen_reset() {
     cursor_col = 0;
     cursor_shape = kNormalCursor;
     insert_state = false;
+    video_mode = 3;
 }
 
 void set_backend(Backend* new_backend) { backend = new_backend; }
-Backend* current_backend() { return backend; }
 
 void flush_screen() {
     if (backend) backend->present();
@@ -151,4 +152,5 @@ void screen_bell() {
     if (backend) backend->bell();
 }
 
-int screen_video_mode() { return backend ? backend->video_mode() : 3; }
+void set_screen_video_mode(int mode) { video_mode = mode; }
+int screen_video_mode() { return video_mode; }

@@ -58,7 +58,8 @@ void teletype(unsigned char character);
 void teletype_advance();
 void teletype_line_feed();
 
-// Everything blank in attribute 7, cursor at 0,0 with the normal shape, insert off.
+// Everything blank in attribute 7, cursor at 0,0 with the normal shape, insert off,
+// video mode 3.
 void screen_reset();
 
 class Backend {
@@ -70,16 +71,17 @@ public:
     // whose input has ended ends the program (terminal) or fails the test (script).
     virtual KeyCode next_key() = 0;
     virtual void bell() = 0;
-    // 7 for a monochrome display, 3 otherwise.
-    virtual int video_mode() = 0;
 };
 
-void set_backend(Backend* backend);  // nullptr: no screen (the batch program)
-Backend* current_backend();
+void set_backend(Backend* backend);  // nullptr: no screen (scriblet-gen)
 
 // Present the grid now, before work that may take a while.
 void flush_screen();
 // Present, then wait for a key; Ins toggles the insert state before it is returned.
 KeyCode screen_read_key();
 void screen_bell();
-int screen_video_mode();  // 3 when there is no backend
+
+// The display's video mode: 7 for a monochrome display, 3 otherwise. The platform sets
+// it before anything is shown; 3 until then.
+void set_screen_video_mode(int mode);
+int screen_video_mode();

@@ -17,7 +17,6 @@
 
 class FakePlatform : public Platform {
 public:
-    int mode = 3;
     bool has_terminal = true;
     bool screen_works = true;
     int prompts = 0;
@@ -27,7 +26,6 @@ public:
     std::string out;
     std::string err;
 
-    int video_mode() override { return mode; }
     Backend* begin_prompt() override {
         ++prompts;
         return has_terminal ? backend_ : nullptr;
@@ -49,7 +47,7 @@ public:
     void print_error(const char* text) override { err += text; }
 
 private:
-    Backend* backend_ = current_backend();  // the script, once ui_reset has run
+    Backend* backend_ = &script_backend();
 };
 
 // Runs the program with these arguments after the program's own name.

@@ -58,7 +58,6 @@ public:
         return key;
     }
     void bell() override { ++record_.bells; }
-    int video_mode() override { return 3; }
     int keys_left() const { return static_cast<int>(keys_.size()); }
 
 private:

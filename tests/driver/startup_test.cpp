@@ -125,7 +125,7 @@ TEST_F(StartUp, ArgumentTable) {
         SCOPED_TRACE(c.what);
         ui_reset();
         FakePlatform platform;
-        platform.mode = c.video_mode;
+        set_screen_video_mode(c.video_mode);
         script_text(c.typed);
         script_keys({kKeyEsc});  // leaves the main menu
         int status = run_program(platform, c.args);
@@ -200,6 +200,8 @@ TEST_F(StartUp, FailuresWriteTheirTextsAndEndWithStatusOne) {
     std::string longest(kInteractiveNameMax, 'n');
     write_temp_file(dir_, longest + ".dbf", dbf_bytes(customer()));
     write_temp_file(dir_, longest + "n.dbf", dbf_bytes(customer()));
+    ASSERT_EQ(mkdir((dir_ + "/sub").c_str(), 0755), 0);
+    write_temp_file(dir_, "sub/customer.dbf", dbf_bytes(customer()));
 
     struct Case {
         std::vector<std::string> args;
@@ -218,6 +220,9 @@ TEST_F(StartUp, FailuresWriteTheirTextsAndEndWithStatusOne) {
         // A name the program's character set cannot hold.
         {{"\xe6\x97\xa5"}, 1, "\nerror accessing \xe6\x97\xa5.DBF\n"},
         {{"bad\xff"}, 1, "\nerror accessing BAD\xff.DBF\n"},
+        // An overlong "/" is no UTF-8, never a directory separator.
+        {{"sub\xc0\xaf" "customer"}, 1, "\nerror accessing SUB\xc0\xaf" "CUSTOMER.DBF\n"},
+        {{"sub/customer"}, 0, "SUB/CUSTOMER.DBF"},
         // Blanks and letters of code page 437 are held and found.
         {{"my c\xc3\xbcst"}, 0, "MY C\x81ST.DBF"},
     };

@@ -23,12 +23,10 @@ public:
         return key;
     }
     void bell() override { ++bells; }
-    int video_mode() override { return mode; }
 
     std::deque<KeyCode> keys;
     int bells = 0;
     int presents = 0;
-    int mode = 3;
     std::function<void()> hook;
     std::vector<CursorShape> shapes;
 };
@@ -36,6 +34,8 @@ public:
 ScriptBackend script;
 
 }  // namespace
+
+Backend& script_backend() { return script; }
 
 void ui_reset() {
     window_reset();
@@ -56,7 +56,6 @@ void script_text(std::string_view text) {
 int keys_left() { return static_cast<int>(script.keys.size()); }
 int bell_count() { return script.bells; }
 int present_count() { return script.presents; }
-void set_script_video_mode(int mode) { script.mode = mode; }
 void script_on_key(std::function<void()> hook) { script.hook = std::move(hook); }
 const std::vector<CursorShape>& shapes_at_keys() { return script.shapes; }
 

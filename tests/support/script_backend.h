@@ -13,15 +13,16 @@
 struct ScriptExhausted {};
 
 // Fresh grid, attribute, window table and an empty key list; the script backend
-// installed, colour video mode.
+// installed, video mode 3.
 void ui_reset();
+// The scripted backend itself, for a platform that hands it out.
+Backend& script_backend();
 
 void script_keys(std::initializer_list<KeyCode> keys);
 void script_text(std::string_view text);  // each byte as one key
 int keys_left();
 int bell_count();
 int present_count();
-void set_script_video_mode(int mode);
 
 // Called at each key read, before the key is taken: the screen as the user sees it
 // while the program waits (a box that is gone again once the key is read).

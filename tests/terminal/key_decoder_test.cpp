@@ -142,6 +142,11 @@ const StreamCase kStreams[] = {
     {"\xe2\x98\xba", {kKeyOutsideCodePage}},
     {"\xe2\x82\xac", {kKeyOutsideCodePage}},
     {"\xf0\x9f\x98\x80" "f", {kKeyOutsideCodePage, 'f'}},
+    {"\xe0\x83\xa9" "i", {'i'}},                   // an overlong form of a code page letter
+    {"\xc1\xa9" "j", {'j'}},                       // an overlong form of 'i'
+    {"\xed\xa0\x80" "k", {'k'}},                   // a surrogate
+    {"\xf4\x90\x80\x80" "l", {'l'}},               // past U+10FFFF
+    {"\xf8\x88\x80\x80\x80" "m", {'m'}},           // a five-byte form
     {"\x00g", {'g'}},
     {"\x1b[" "123456789012345678901234567890123456789A" "h", {'h'}},
 };

@@ -150,10 +150,12 @@ TEST(Console, KeysAndTheInsertState) {
     EXPECT_FALSE(insert_on());
 }
 
-TEST(Console, VideoModeComesFromTheBackend) {
+TEST(Console, VideoModeIsTheOneThePlatformSet) {
     ui_reset();
     EXPECT_EQ(get_video_mode(), 3);
-    set_script_video_mode(7);
+    set_screen_video_mode(7);
+    EXPECT_EQ(get_video_mode(), 7);
+    set_backend(nullptr);
     EXPECT_EQ(get_video_mode(), 7);
 }
 
@@ -161,7 +163,6 @@ TEST(Console, WithoutABackendKeysAreEscAndNothingIsShown) {
     ui_reset();
     set_backend(nullptr);
     EXPECT_EQ(read_key(), kKeyEsc);
-    EXPECT_EQ(get_video_mode(), 3);
     console_write("\a");
     flush_screen();
     EXPECT_EQ(bell_count(), 0);

@@ -65,7 +65,10 @@ TEST(Cp437, TextOfEveryByteRoundTripsThroughUtf8) {
 
 TEST(Cp437, CharactersOutsideTheCodePageAndBrokenUtf8AreRefused) {
     const char* refused[] = {"\xe4\xb8\xad", "a\xe2\x82\xac", "\xc3", "\xc3(", "\x80", "\xff",
-                             "\xf0\x9f\x98\x80"};
+                             "\xf0\x9f\x98\x80",
+                             // Overlong forms: none may stand for a separator or a letter.
+                             "A\xc0\xaf" "B", "\xe0\x80\xaf", "\xf0\x80\x80\xaf", "\xe0\x83\xa9",
+                             "\xed\xa0\x80", "\xf4\x90\x80\x80"};
     for (const char* text : refused) {
         std::string out;
         EXPECT_FALSE(utf8_to_cp437(text, out)) << testing::PrintToString(std::string(text));
@@ -74,6 +77,47 @@ TEST(Cp437, CharactersOutsideTheCodePageAndBrokenUtf8AreRefused) {
     std::string out;
     ASSERT_TRUE(utf8_to_cp437("CAF\xc3\x89.DBF", out));
     EXPECT_EQ(out, "CAF\x90.DBF");
+}
+
+// The one decoder of UTF-8 that every layer uses: each rule at its edges.
+TEST(Utf8, StrictDecoderTakesOnlyShortestFormsOfUnicodeScalars) {
+    struct Case {
+        std::string bytes;
+        int length;  // 0 refused, kUtf8Unfinished cut short
+        unsigned code;
+    };
+    const Case cases[] = {
+        {"A", 1, 0x41},
+        {"\x7f", 1, 0x7F},
+        {"\xc2\x80", 2, 0x80},
+        {"\xdf\xbf", 2, 0x7FF},
+        {"\xe0\xa0\x80", 3, 0x800},
+        {"\xed\x9f\xbf", 3, 0xD7FF},
+        {"\xee\x80\x80", 3, 0xE000},
+        {"\xef\xbf\xbf", 3, 0xFFFF},
+        {"\xf0\x90\x80\x80", 4, 0x10000},
+        {"\xf4\x8f\xbf\xbf", 4, 0x10FFFF},
+        {"\xc3\xa9rest", 2, 0xE9},  // only the first character is decoded
+        // Overlong forms, and the leads that can only begin one.
+        {"\xc0\xaf", 0, 0}, {"\xc1\xbf", 0, 0}, {"\xe0\x9f\xbf", 0, 0}, {"\xf0\x8f\xbf\xbf", 0, 0},
+        // Surrogates, and code points past U+10FFFF.
+        {"\xed\xa0\x80", 0, 0}, {"\xed\xbf\xbf", 0, 0}, {"\xf4\x90\x80\x80", 0, 0},
+        {"\xf5\x80\x80\x80", 0, 0}, {"\xff", 0, 0}, {"\xfe", 0, 0},
+        // A continuation byte first, or a sequence broken by a byte that cannot continue it.
+        {"\x80", 0, 0}, {"\xbf", 0, 0}, {"\xc3(", 0, 0}, {"\xe2\x82(", 0, 0}, {"\xf0\x9f\x98" "A", 0, 0},
+        // Valid beginnings that end too soon.
+        {"\xc3", kUtf8Unfinished, 0}, {"\xe2\x82", kUtf8Unfinished, 0}, {"\xf0\x9f\x98", kUtf8Unfinished, 0},
+        {"\xe0", kUtf8Unfinished, 0}, {"\xf4", kUtf8Unfinished, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        unsigned code = 0;
+        int length = decode_utf8(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size(), code);
+        EXPECT_EQ(length, c.length);
+        if (length > 0) {
+            EXPECT_EQ(code, c.code);
+        }
+    }
 }
 
 }  // namespace
