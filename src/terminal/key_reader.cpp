@@ -34,16 +34,17 @@ bool KeyReader::fill(int timeout_ms) {
         end_ -= start_;
         start_ = 0;
     }
-    if (end_ == kCapacity) return true;  // full: the decoder has plenty to work on
-
-    pollfd input{fd_, POLLIN, 0};
+    // Full (every byte kept for the decoder): nothing can be read, but a hang-up or an
+    // error still shows, so the wait watches for those alone.
+    bool room = end_ < kCapacity;
+    pollfd input{fd_, static_cast<short>(room ? POLLIN : 0), 0};
     int ready = poll(&input, 1, timeout_ms < 0 ? 0 : timeout_ms);
     if (ready < 0 && (errno == EINTR || errno == EAGAIN)) return true;
-    if (ready < 0) {
+    if (ready < 0 || (!room && ready > 0)) {
         ended_ = true;
         return false;
     }
-    if (ready == 0) return true;
+    if (ready == 0 || !room) return true;
     if ((input.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) == 0) return true;
 
     ssize_t got = read(fd_, bytes_ + end_, static_cast<std::size_t>(kCapacity - end_));
@@ -123,8 +124,9 @@ int KeyReader::next_key(const std::function<bool(bool)>& idle) {
         }
         if (ended_ && (!have_key || !may_give)) return -1;
         if (have_key) {
-            // Keys held back: sleep a slice (a signal ends it early), reading nothing.
-            poll(nullptr, 0, kSliceMs);
+            // Keys held back: a slice's wait (a signal ends it early) that still reads
+            // what comes, keeping it, so that the end of input is seen here too.
+            fill(kSliceMs);
             continue;
         }
         // For the rest of a sequence, or for the next key.

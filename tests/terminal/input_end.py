@@ -1,6 +1,10 @@
-"""Runs the program on a terminal of its own, waits for a text on its screen, then
-closes the terminal's other end so that keyboard input ends. Prints the exit status
-(or "timeout" when the program did not end within the limit)."""
+"""Runs the program on a terminal of its own, waits for a text on its screen, types a
+key when asked to, then closes the terminal's other end so that keyboard input ends.
+Prints the exit status (or "timeout" when the program did not end within the limit).
+
+Usage: input_end.py PROGRAM DIR WANTED LIMIT [--size COLSxROWS] [--key TEXT]
+                    [--close-stderr] [-- ARGUMENTS...]"""
+import argparse
 import fcntl
 import os
 import pty
@@ -11,21 +15,36 @@ import sys
 import termios
 import time
 
-program, directory, wanted, limit = sys.argv[1], sys.argv[2], sys.argv[3].encode(), float(sys.argv[4])
-arguments = sys.argv[5:]
+parser = argparse.ArgumentParser()
+parser.add_argument("program")
+parser.add_argument("directory")
+parser.add_argument("wanted")
+parser.add_argument("limit", type=float)
+parser.add_argument("--size", default="80x25")
+parser.add_argument("--key", default="")
+parser.add_argument("--close-stderr", action="store_true")
+given = sys.argv[1:]
+split = given.index("--") if "--" in given else len(given)
+options = parser.parse_args(given[:split])
+options.arguments = given[split + 1:]
+wanted = options.wanted.encode()
+cols, rows = (int(n) for n in options.size.split("x"))
 
 master, slave = pty.openpty()
-fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
 os.set_blocking(master, False)
 env = dict(os.environ, TERM="tmux-256color", LANG="C.UTF-8", LC_ALL="")
 # The terminal is not the program's controlling one, so closing it ends input
-# without a hangup signal.
-child = subprocess.Popen([program] + arguments, cwd=directory, stdin=slave, stdout=slave,
-                         stderr=subprocess.DEVNULL, env=env, close_fds=True)
+# without a hangup signal, as when a session leader ignores hang-ups.
+child = subprocess.Popen([options.program] + options.arguments, cwd=options.directory,
+                         stdin=slave, stdout=slave,
+                         stderr=None if options.close_stderr else subprocess.DEVNULL,
+                         preexec_fn=(lambda: os.close(2)) if options.close_stderr else None,
+                         env=env, close_fds=True)
 os.close(slave)
 
 seen = b""
-deadline = time.monotonic() + limit
+deadline = time.monotonic() + options.limit
 while wanted not in seen and time.monotonic() < deadline:
     ready, _, _ = select.select([master], [], [], 0.05)
     if ready:
@@ -34,13 +53,16 @@ while wanted not in seen and time.monotonic() < deadline:
         except OSError:
             break
 if wanted not in seen:
-    print("never showed", sys.argv[3])
+    print("never showed", options.wanted)
     child.kill()
     sys.exit(0)
 
+if options.key:
+    os.write(master, options.key.encode())
+    time.sleep(0.2)  # the key is read and held back before the terminal goes
 os.close(master)
 try:
-    print(child.wait(timeout=limit))
+    print(child.wait(timeout=options.limit))
 except subprocess.TimeoutExpired:
     child.kill()
     print("timeout")
