@@ -26,8 +26,20 @@ void say(const std::string& text) {
     std::fputs(line.c_str(), stderr);
 }
 
-// The reason the last system call gave, when it gave one.
-std::string reason(int error) { return error != 0 ? std::string(": ") + std::strerror(error) : ""; }
+// The reason the system (or the file layer) gave, when it gave one.
+std::string reason(int error) { return error != 0 ? std::string(": ") + file_error_text(error) : ""; }
+
+// Why standard output first failed, kept from that write to the end of the run: the
+// writes after it, and the final flush, may fail without saying why again.
+int output_error = 0;
+
+void keep_output_error() {
+    if (output_error == 0) output_error = errno != 0 ? errno : EIO;
+}
+
+void put_output(const std::string& text) {
+    if (std::fputs(text.c_str(), stdout) == EOF) keep_output_error();
+}
 
 int usage_error(const std::string& text) {
     say(text);
@@ -56,8 +68,8 @@ public:
         ++count_;
         if (quiet_) return;
         if (to_output_) {
-            std::fputs((line + "\n").c_str(), stdout);
-            std::fflush(stdout);
+            put_output(line + "\n");
+            if (std::fflush(stdout) != 0) keep_output_error();
         } else {
             say("warning: " + line);
         }
@@ -76,7 +88,9 @@ class StreamSink final : public OutputSink {
 public:
     explicit StreamSink(std::FILE* stream) : stream_(stream) {}
     bool write(const char* data, std::size_t size) override {
-        return std::fwrite(data, 1, size, stream_) == size;
+        if (std::fwrite(data, 1, size, stream_) == size) return true;
+        keep_output_error();
+        return false;
     }
 
 private:
@@ -85,9 +99,9 @@ private:
 
 // Standard output finished: everything written and nothing lost on the way.
 int finish_output(int status) {
-    errno = 0;
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        say("standard output: Unable to write output file" + reason(errno));
+    if (std::fflush(stdout) != 0) keep_output_error();
+    if (output_error != 0 || std::ferror(stdout)) {
+        say("standard output: Unable to write output file" + reason(output_error));
         return kGenFailed;
     }
     return status;
@@ -102,7 +116,7 @@ int print_structure(const RunState& run) {
         text += cp437_glyphs(std::string_view(listing).substr(start, end - start)) + "\n";
         start = end + 1;
     }
-    std::fputs(text.c_str(), stdout);
+    put_output(text);
     return finish_output(kGenDone);
 }
 
@@ -140,9 +154,8 @@ int generate_to_output(const RunState& run, bool quiet) {
     StreamSink sink(stdout);
     ProcedureWriter writer(sink);
     write_procedure_file(run, writer, warnings);
-    errno = 0;
     if (!writer.flush()) {
-        say("standard output: Unable to write output file" + reason(errno));
+        say("standard output: Unable to write output file" + reason(writer.error()));
         return kGenFailed;
     }
     return finish_output(kGenDone);
@@ -174,13 +187,11 @@ int generate_to_file(const RunState& run, bool force, bool quiet) {
     OutputFileSink sink(file);
     ProcedureWriter writer(sink);
     write_procedure_file(run, writer, warnings);
-    errno = 0;
     bool written = writer.flush();
-    int write_error = errno;
     if (!written || !file.commit()) {
-        if (written) write_error = errno;
+        int error = written ? errno : writer.error();
         file.abandon();
-        say(output + ": Unable to write output file" + reason(write_error));
+        say(output + ": Unable to write output file" + reason(error));
         return kGenFailed;
     }
     return kGenDone;
@@ -246,11 +257,11 @@ int gen_main(int argc, char** argv) {
     std::string error;
     if (parse_gen_options(argc, argv, options, error) != 0) return usage_error(error);
     if (options.help) {
-        std::fputs(gen_usage(), stdout);
+        put_output(gen_usage());
         return finish_output(kGenDone);
     }
     if (options.version) {
-        std::fputs("scriblet-gen " SCRIBLET_VERSION "\n", stdout);
+        put_output("scriblet-gen " SCRIBLET_VERSION "\n");
         return finish_output(kGenDone);
     }
     RunState& run = run_state();

@@ -2,6 +2,9 @@
 // write that either puts a complete file in place or leaves the old one as it was.
 #include "driver/generation_run.h"
 
+#include <cerrno>
+#include <string>
+
 #include "files/files.h"
 #include "generator/generator.h"
 #include "generator/output_place.h"
@@ -69,9 +72,13 @@ void generate_procedure_file(const RunState& run) {
     ProcedureWriter writer(sink);
     ErrorBoxReport report;
     write_procedure_file(run, writer, report);
-    if (!writer.flush() || !file.commit()) {
+    bool written = writer.flush();
+    if (!written || !file.commit()) {
+        // The reason of the write that failed, or of the sync or rename that did.
+        std::string text = std::string("Unable to write output file: ") +
+                           file_error_text(written ? errno : writer.error());
         file.abandon();
-        end_with_error(window, "Unable to write output file");
+        end_with_error(window, text.c_str());
         return;
     }
     // Over the previous message: the blanks cover what is left of it.

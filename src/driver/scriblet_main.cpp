@@ -114,6 +114,12 @@ int scriblet_main(int argc, char** argv, Platform& platform) {
     take_data_file_name(run, run.data_file_name);
 
     run.data_file = open_data_file(data_file_of(run));
+    // Held read-only and never written; but a file this user may not write is refused,
+    // as the PC refused one it could not open for writing.
+    if (run.data_file != nullptr && !may_write_file(data_file_of(run))) {
+        std::fclose(run.data_file);
+        run.data_file = nullptr;
+    }
     if (run.data_file == nullptr) {
         print_access_error(platform, shown_name(run.data_file_name));
         return kFailureStatus;

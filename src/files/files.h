@@ -23,10 +23,25 @@ struct FileName {
 // part below it are kept as held.
 std::string resolve_name(const FileName& name);
 
-// Opens an existing regular data file for reading and writing (as the PC did: a
-// read-only file is refused). nullptr on any failure, without blocking on a FIFO;
-// errno then says why (EISDIR for a directory, EINVAL for a FIFO or a device).
+// Reasons of the file layer's own, beside the system's errno values: a file of a kind
+// the programs do not read or write. file_error_text gives the text of either.
+constexpr int kErrorFifo = 0x10000;
+constexpr int kErrorDevice = 0x10001;
+constexpr int kErrorSocket = 0x10002;
+const char* file_error_text(int error);
+
+// Makes sure descriptors 0, 1 and 2 are open before any file is: a closed one gets
+// /dev/null, open the wrong way round (0 write-only, 1 and 2 read-only), so no file
+// takes its place and a read or write there still fails with its reason.
+void keep_standard_descriptors_open();
+
+// Opens an existing regular data file, read-only: the data file is never written.
+// nullptr on any failure, without blocking on a FIFO; errno then says why (EISDIR for
+// a directory, kErrorFifo, kErrorDevice or kErrorSocket for the other kinds).
 std::FILE* open_data_file(const FileName& name);
+// True when this user may write the file, as the system answers for the effective
+// ids; errno says why not. The interactive program refuses a file it may not write.
+bool may_write_file(const FileName& name);
 
 // Opens the format file for reading if it is a regular file; nullptr otherwise.
 std::FILE* open_format_file(const FileName& name);
@@ -40,7 +55,9 @@ bool same_file_as_stream(const FileName& name, std::FILE* stream);
 
 // The procedure file being written: a temporary file beside the target, renamed over
 // it by commit() once complete and flushed to disk. Destroying it uncommitted removes
-// the temporary file. A signal handler removes it too (remove_pending_output).
+// the temporary file. A signal handler removes it too (remove_pending_output). Every
+// step after create() goes by a descriptor of the target's folder, so a folder renamed
+// meanwhile ends with the old file or the new one in it, never the temporary one.
 class OutputFile {
 public:
     OutputFile() = default;
@@ -49,24 +66,31 @@ public:
     ~OutputFile();
 
     // false when the file cannot be created (or exists and may not be written, or is
-    // not a regular file). A symbolic link is written through: the link stays a link.
+    // not a regular file). A symbolic link, in any part of the name, is written
+    // through, the link staying a link; but a link in a folder that everyone may write
+    // and only owners may delete from (as /tmp) is followed only when it belongs to
+    // the folder's owner or to this user: another's is refused (EACCES), as the
+    // system's own protection of such folders would, whether or not that is on.
     bool create(const FileName& name);
-    // false at the first failed write; later writes do nothing.
+    // false at the first failed write, errno saying why; later writes do nothing.
     bool write(const char* data, std::size_t size);
-    // fsync, close, rename over the target; false (and nothing left) on failure.
-    // create() and commit() leave errno saying why they failed.
+    // fsync, close, rename over the target, fsync of the folder; false (and nothing
+    // left) on failure. create() and commit() leave errno saying why they failed; after
+    // a failed write commit() gives that write's reason.
     bool commit();
     void abandon();
 
 private:
     int fd_ = -1;
+    int folder_ = -1;  // the target's folder, open from create() to the end
     bool failed_ = false;
     int write_error_ = 0;  // errno of the failed write
-    std::string temp_path_;
-    std::string target_path_;
+    std::string temp_name_;    // in folder_
+    std::string target_name_;  // in folder_
     unsigned target_mode_ = 0666;
 };
 
 // For signal handlers: unlink the temporary file of an OutputFile being written (the
-// one created last; the program writes one at a time). Async-signal-safe.
+// one created last; the program writes one at a time) from its folder, wherever that
+// folder has moved. Async-signal-safe.
 void remove_pending_output();

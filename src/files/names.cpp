@@ -13,6 +13,7 @@
 
 #include "ascii.h"
 #include "cp437.h"
+#include "files/file_kind.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ std::string find_entry(const std::string& dir, const std::string& typed, const s
 
 // Opens a path without blocking (a FIFO would wait for a writer, a terminal might become
 // ours) and keeps it only when it is a regular file; then the descriptor blocks again.
-// On failure errno says why: EISDIR for a directory, EINVAL for any other kind of file.
+// On failure errno says why, for a file of another kind by file_kind_error.
 int open_regular(const std::string& path, int access) {
     int fd = open(path.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return -1;
@@ -57,7 +58,7 @@ int open_regular(const std::string& path, int access) {
     int error = 0;
     int flags = -1;
     if (fstat(fd, &info) != 0) error = errno;
-    else if (!S_ISREG(info.st_mode)) error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    else if (!S_ISREG(info.st_mode)) error = file_kind_error(info.st_mode);
     else if ((flags = fcntl(fd, F_GETFL)) < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) error = errno;
     if (error == 0) return fd;
     close(fd);
@@ -123,9 +124,15 @@ std::string resolve_name(const FileName& name) {
     return path;
 }
 
-std::FILE* open_data_file(const FileName& name) {
-    // Read and write, as the PC opened it: a file we may not write is refused.
-    return open_stream(name, O_RDWR, "r+b");
+std::FILE* open_data_file(const FileName& name) { return open_stream(name, O_RDONLY, "rb"); }
+
+bool may_write_file(const FileName& name) {
+    std::string path = resolve_name(name);
+    if (path.empty()) {
+        errno = ENOENT;
+        return false;
+    }
+    return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 std::FILE* open_format_file(const FileName& name) {

@@ -1,5 +1,7 @@
-// The procedure file written beside its target and renamed over it once complete.
+// The procedure file written beside its target and renamed over it once complete, every
+// step by a descriptor of the target's folder.
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,55 +9,137 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <string>
+#include <vector>
 
+#include "files/file_kind.h"
 #include "files/files.h"
 
 namespace {
 
 // Prepared before the temporary file exists, so that a signal handler needs nothing
-// but unlink to take it away again.
-char pending_name[PATH_MAX];
+// but unlinkat to take it away again.
+char pending_name[NAME_MAX + 1];
+volatile std::sig_atomic_t pending_folder = -1;
 volatile std::sig_atomic_t pending_armed = 0;
 
-// Links followed one at a time, as open would, so that a link to a file not yet made
-// still names where the file goes.
+// As many links as the system follows in one name.
 constexpr int kMaxLinks = 40;
 
-std::string directory_of(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+
+// Where a name leads: the folder (a descriptor) and the last part's name in it, which
+// is no symbolic link (or does not exist yet).
+struct Place {
+    int folder = -1;
+    std::string name;
+};
+
+// The parts of a path, last first, so the next one to walk is at the back. A trailing
+// separator asks for a folder: it walks into the last part as ".".
+void push_parts(const std::string& path, std::vector<std::string>& parts) {
+    std::vector<std::string> in_order;
+    std::size_t at = 0;
+    while (at < path.size()) {
+        std::size_t end = path.find('/', at);
+        if (end == std::string::npos) end = path.size();
+        if (end > at) in_order.push_back(path.substr(at, end - at));
+        at = end + 1;
+    }
+    if (!path.empty() && path.back() == '/') in_order.push_back(".");
+    for (auto part = in_order.rbegin(); part != in_order.rend(); ++part) parts.push_back(*part);
 }
 
-// The path that writing through `path` would reach: every symbolic link at its end
-// followed to its final target; "" when the links go round in a loop.
-std::string final_target(std::string path) {
-    for (int hops = 0; hops < kMaxLinks; ++hops) {
-        struct stat info;
-        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-        std::string link(PATH_MAX, '\0');
-        ssize_t length = readlink(path.c_str(), link.data(), link.size());
-        if (length <= 0 || static_cast<std::size_t>(length) >= link.size()) {
-            errno = ENAMETOOLONG;
-            return "";
-        }
-        link.resize(static_cast<std::size_t>(length));
-        path = link[0] == '/' ? link : directory_of(path) + link;
+// The system protects links in a folder that everyone may write and only owners may
+// delete from: there a link is followed only when it belongs to the folder's owner or
+// to whoever follows it. The same rule here, whatever the system's own setting says.
+bool may_follow(int folder, const struct stat& link) {
+    struct stat info;
+    if (fstat(folder, &info) != 0) return false;
+    bool shared = (info.st_mode & S_ISVTX) != 0 && (info.st_mode & S_IWOTH) != 0;
+    return !shared || link.st_uid == info.st_uid || link.st_uid == geteuid();
+}
+
+// The folder a walk stands in becomes next (a descriptor, or -1 with errno). 0 or errno.
+int move_to(int& folder, int next) {
+    if (next < 0) return errno;
+    close(folder);
+    folder = next;
+    return 0;
+}
+
+// One symbolic link met on the walk: its target's parts go in front of the rest, and
+// an absolute one starts again from the root. 0 or errno.
+int follow_link(int& folder, const std::string& name, const struct stat& link, int links,
+                std::vector<std::string>& parts) {
+    if (!may_follow(folder, link)) return EACCES;
+    if (links > kMaxLinks) return ELOOP;
+    std::string target(PATH_MAX, '\0');
+    ssize_t length = readlinkat(folder, name.c_str(), target.data(), target.size());
+    if (length < 0) return errno;
+    if (length == 0) return ENOENT;
+    if (static_cast<std::size_t>(length) >= target.size()) return ENAMETOOLONG;
+    target.resize(static_cast<std::size_t>(length));
+    push_parts(target, parts);
+    return target[0] == '/' ? move_to(folder, open("/", kFolderFlags)) : 0;
+}
+
+// Walks the path part by part as open would, following each symbolic link itself so
+// that the rule above holds for every one. false with errno on failure.
+bool find_place(const std::string& path, Place& place) {
+    std::vector<std::string> parts;
+    push_parts(path, parts);
+    if (parts.empty()) {
+        errno = ENOENT;
+        return false;
     }
-    errno = ELOOP;
-    return "";
+    int folder = open(path[0] == '/' ? "/" : ".", kFolderFlags);
+    if (folder < 0) return false;
+    int links = 0;
+    int error = 0;
+    while (error == 0 && !parts.empty()) {
+        std::string part = parts.back();
+        parts.pop_back();
+        bool last = parts.empty();
+        struct stat info;
+        if (fstatat(folder, part.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            error = errno;
+            // A file not made yet is created there; a missing folder stops the walk.
+            if (error == ENOENT && last) {
+                error = 0;
+                place.name = part;
+            }
+        } else if (S_ISLNK(info.st_mode)) {
+            error = follow_link(folder, part, info, ++links, parts);
+        } else if (last) {
+            if (S_ISDIR(info.st_mode)) error = EISDIR;
+            else place.name = part;
+        } else if (!S_ISDIR(info.st_mode)) {
+            error = ENOTDIR;
+        } else {
+            error = move_to(folder, openat(folder, part.c_str(), kFolderFlags | O_NOFOLLOW));
+        }
+    }
+    if (error != 0) {
+        close(folder);
+        errno = error;
+        return false;
+    }
+    // The folder is read as well, where it may be, so that it can be synced.
+    int readable = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (readable >= 0) move_to(folder, readable);
+    place.folder = folder;
+    return true;
 }
 
 // An existing target is replaced only where this user could have written it in place.
-bool may_replace(const std::string& path, const struct stat& info) {
-    if (!S_ISREG(info.st_mode)) {
-        errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-        return false;
-    }
-    int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return false;
+int replace_error(int folder, const std::string& name, const struct stat& info) {
+    if (!S_ISREG(info.st_mode)) return file_kind_error(info.st_mode);
+    int fd = openat(folder, name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return errno;
     close(fd);
-    return true;
+    return 0;
 }
 
 // The program has one thread, so reading the mask by setting it back is safe here.
@@ -65,28 +149,57 @@ unsigned new_file_mode() {
     return 0666 & ~static_cast<unsigned>(mask);
 }
 
-// The rename is only durable once the directory is on disk too. Some file systems
-// cannot sync a directory; the new file is in place by then, so that is no failure.
-void sync_directory(const std::string& dir) {
-    int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
+// A name no other file in the folder has: random letters after the program's prefix.
+std::string temporary_name() {
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    unsigned char random[8];
+    if (getrandom(random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
+        // Early in boot: the clock and the process still make a name unlikely to be taken.
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        unsigned long mixed = static_cast<unsigned long>(now.tv_nsec) ^
+                              (static_cast<unsigned long>(getpid()) << 20) ^ static_cast<unsigned long>(now.tv_sec);
+        for (unsigned char& byte : random) {
+            byte = static_cast<unsigned char>(mixed);
+            mixed = mixed * 6364136223846793005UL + 1442695040888963407UL;
+        }
+    }
+    std::string name = ".scriblet-";
+    for (unsigned char byte : random) name += kLetters[byte % (sizeof kLetters - 1)];
+    return name;
 }
 
-// mkostemp with every signal held back, so that a handler never sees a name that is
-// half made or not yet armed.
-int make_temporary(std::string& name) {
+// The temporary file, created with every signal held back, so that a handler never
+// sees a name that is half made or not yet armed.
+int make_temporary(int folder, std::string& name) {
+    constexpr int kTries = 100;
     sigset_t all, previous;
     sigfillset(&all);
     sigprocmask(SIG_BLOCK, &all, &previous);
-    int fd = mkostemp(name.data(), O_CLOEXEC);
+    int fd = -1;
+    for (int i = 0; i < kTries && fd < 0; ++i) {
+        name = temporary_name();
+        fd = openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd >= 0) {
         std::memcpy(pending_name, name.c_str(), name.size() + 1);
+        pending_folder = folder;
         pending_armed = 1;
     }
+    int error = errno;
     sigprocmask(SIG_SETMASK, &previous, nullptr);
+    errno = error;
     return fd;
+}
+
+// Keeps errno across a clean-up.
+template <typename Step>
+bool fail_after(Step step) {
+    int error = errno;
+    step();
+    errno = error;
+    return false;
 }
 
 }  // namespace
@@ -96,54 +209,43 @@ OutputFile::~OutputFile() { abandon(); }
 bool OutputFile::create(const FileName& name) {
     abandon();
     std::string target = resolve_name(name);
-    if (target.empty()) {
-        errno = ENOENT;
-        return false;
-    }
-    target = final_target(target);
-    if (target.empty()) return false;
-    std::string dir = directory_of(target);
-    if (target.size() == dir.size()) {
-        errno = EISDIR;
-        return false;
-    }
+    Place place;
+    if (!find_place(target, place)) return false;
+    folder_ = place.folder;
+    target_name_ = place.name;
 
     struct stat info;
-    unsigned mode;
-    if (stat(target.c_str(), &info) == 0) {
-        if (!may_replace(target, info)) return false;
-        mode = info.st_mode & 0777;
+    if (fstatat(folder_, target_name_.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+        int error = replace_error(folder_, target_name_, info);
+        if (error != 0) {
+            abandon();
+            errno = error;
+            return false;
+        }
+        target_mode_ = info.st_mode & 0777;
     } else if (errno == ENOENT) {
-        mode = new_file_mode();
+        target_mode_ = new_file_mode();
     } else {
-        return false;
+        return fail_after([this] { abandon(); });
     }
 
-    std::string temp = dir + ".scriblet-XXXXXX";
-    if (temp.size() >= sizeof pending_name) {
-        errno = ENAMETOOLONG;
-        return false;
+    fd_ = make_temporary(folder_, temp_name_);
+    if (fd_ < 0) {
+        temp_name_.clear();
+        return fail_after([this] { abandon(); });
     }
-    int fd = make_temporary(temp);
-    if (fd < 0) return false;
-    fd_ = fd;
     failed_ = false;
     write_error_ = 0;
-    temp_path_ = temp;
-    target_path_ = target;
-    target_mode_ = mode;
-    // mkstemp made it private; the finished file gets the target's own bits.
-    if (fchmod(fd_, static_cast<mode_t>(target_mode_)) != 0) {
-        int error = errno;
-        abandon();
-        errno = error;
-        return false;
-    }
+    // Made private; the finished file gets the target's own bits.
+    if (fchmod(fd_, static_cast<mode_t>(target_mode_)) != 0) return fail_after([this] { abandon(); });
     return true;
 }
 
 bool OutputFile::write(const char* data, std::size_t size) {
-    if (fd_ < 0 || failed_) return false;
+    if (fd_ < 0 || failed_) {
+        errno = failed_ ? write_error_ : EBADF;
+        return false;
+    }
     while (size > 0) {
         ssize_t written = ::write(fd_, data, size);
         if (written < 0 && errno == EINTR) continue;
@@ -151,6 +253,7 @@ bool OutputFile::write(const char* data, std::size_t size) {
         if (written <= 0) {
             failed_ = true;
             write_error_ = written < 0 ? errno : ENOSPC;
+            errno = write_error_;
             return false;
         }
         data += written;
@@ -160,39 +263,44 @@ bool OutputFile::write(const char* data, std::size_t size) {
 }
 
 bool OutputFile::commit() {
-    if (fd_ < 0) return false;
-    if (failed_ || fsync(fd_) != 0) {
-        int error = failed_ ? write_error_ : errno;
+    if (fd_ < 0) {
+        errno = EBADF;
+        return false;
+    }
+    if (failed_) {
+        int error = write_error_;
         abandon();
         errno = error;
         return false;
     }
+    if (fsync(fd_) != 0) return fail_after([this] { abandon(); });
     int fd = fd_;
     fd_ = -1;
-    if (close(fd) != 0 || rename(temp_path_.c_str(), target_path_.c_str()) != 0) {
-        int error = errno;
-        abandon();
-        errno = error;
-        return false;
-    }
+    if (close(fd) != 0 || renameat(folder_, temp_name_.c_str(), folder_, target_name_.c_str()) != 0)
+        return fail_after([this] { abandon(); });
     // Disarmed only after the rename: a signal in between finds no file to remove.
     pending_armed = 0;
-    temp_path_.clear();
-    sync_directory(directory_of(target_path_));
+    temp_name_.clear();
+    // The rename is only durable once the folder is on disk too. Some file systems
+    // cannot sync a folder; the new file is in place by then, so that is no failure.
+    fsync(folder_);
+    abandon();
     return true;
 }
 
 void OutputFile::abandon() {
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
-    if (!temp_path_.empty()) {
-        unlink(temp_path_.c_str());
+    if (!temp_name_.empty()) {
+        unlinkat(folder_, temp_name_.c_str(), 0);
         pending_armed = 0;
     }
-    temp_path_.clear();
+    temp_name_.clear();
+    if (folder_ >= 0) close(folder_);
+    folder_ = -1;
     failed_ = false;
 }
 
 void remove_pending_output() {
-    if (pending_armed) unlink(pending_name);
+    if (pending_armed) unlinkat(pending_folder, pending_name, 0);
 }

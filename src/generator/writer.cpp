@@ -2,6 +2,7 @@
 #include "generator/writer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "files/files.h"
@@ -41,6 +42,9 @@ bool ProcedureWriter::flush() {
 // After the first failure nothing more reaches the sink: the file is lost anyway, and
 // a later write that happened to succeed would leave a hole in it.
 void ProcedureWriter::drain() {
-    if (used_ > 0 && !failed_ && !sink_.write(buffer_, used_)) failed_ = true;
+    if (used_ > 0 && !failed_ && !sink_.write(buffer_, used_)) {
+        failed_ = true;
+        error_ = errno;
+    }
     used_ = 0;
 }

@@ -8,7 +8,7 @@
 class OutputSink {
 public:
     virtual ~OutputSink() = default;
-    // false when the bytes could not all be written.
+    // false when the bytes could not all be written, with errno saying why.
     virtual bool write(const char* data, std::size_t size) = 0;
 };
 
@@ -35,6 +35,8 @@ public:
     // Hands everything buffered to the sink; false when any write has failed.
     bool flush();
     bool failed() const { return failed_; }
+    // The errno of the failed write, kept from the moment it failed (0 when none did).
+    int error() const { return error_; }
 
 private:
     void put(char c) {
@@ -45,6 +47,7 @@ private:
 
     OutputSink& sink_;
     bool failed_ = false;
+    int error_ = 0;
     std::size_t used_ = 0;
     char buffer_[1 << 16];
 };

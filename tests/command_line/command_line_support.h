@@ -17,14 +17,20 @@
 
 struct GenResult {
     int status = -1;  // the exit status, or -1 when the program did not exit by itself
+    int signal = 0;   // the signal that ended it, if one did
     std::string out;
     std::string err;
 };
 
+// What standard output or error is for the run: a file the test reads, a descriptor
+// left closed, or a pipe nobody reads from (its reader closed before the run).
+enum class Stream { kCaptured, kClosed, kBrokenPipe };
+
 // Runs scriblet-gen in directory cwd. Standard output goes to stdout_path when one is
 // given (opened for appending, so a test can point it at a file that must survive).
 inline GenResult run_gen(const std::vector<std::string>& args, const std::string& cwd,
-                         const std::string& stdout_path = "") {
+                         const std::string& stdout_path = "", Stream out_stream = Stream::kCaptured,
+                         Stream err_stream = Stream::kCaptured) {
     std::string capture = temp_dir();
     std::string out_path = stdout_path.empty() ? capture + "/stdout" : stdout_path;
     std::string err_path = capture + "/stderr";
@@ -41,16 +47,26 @@ inline GenResult run_gen(const std::vector<std::string>& args, const std::string
         int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int in = open("/dev/null", O_RDONLY);
-        if (out < 0 || err < 0 || in < 0 || chdir(cwd.c_str()) != 0) _exit(125);
+        int broken[2];
+        if (out < 0 || err < 0 || in < 0 || chdir(cwd.c_str()) != 0 || pipe(broken) != 0) _exit(125);
+        close(broken[0]);
+        auto place = [&](Stream stream, int fd, int captured) {
+            if (stream == Stream::kCaptured) dup2(captured, fd);
+            else if (stream == Stream::kBrokenPipe) dup2(broken[1], fd);
+            else close(fd);
+        };
         dup2(in, 0);
-        dup2(out, 1);
-        dup2(err, 2);
+        place(out_stream, 1, out);
+        place(err_stream, 2, err);
+        for (int fd : {in, out, err, broken[1]})
+            if (fd > 2) close(fd);
         execv(argv[0], argv.data());
         _exit(126);
     }
     int wait_status = 0;
     if (child < 0 || waitpid(child, &wait_status, 0) != child) return result;
     if (WIFEXITED(wait_status)) result.status = WEXITSTATUS(wait_status);
+    if (WIFSIGNALED(wait_status)) result.signal = WTERMSIG(wait_status);
     if (stdout_path.empty()) result.out = read_file(out_path);
     result.err = read_file(err_path);
     return result;

@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,8 @@
 #include "golden.h"
 
 namespace {
+
+bool file_there(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
 bool temporary_file_in(const std::string& dir) {
     DIR* listing = opendir(dir.c_str());
@@ -72,6 +75,62 @@ TEST(GenSignals, EachEndingSignalRemovesTheTemporaryFileAndKeepsTheOldOne) {
         EXPECT_EQ(WTERMSIG(status), signal_number);
         EXPECT_FALSE(temporary_file_in(dir)) << "signal " << signal_number;
         EXPECT_EQ(read_file(old_file), "the old procedure file\r\n");
+    }
+}
+
+// The output's folder renamed while the run writes (stopped, so the moment is sure):
+// the run goes on in the folder where it now is, so that folder ends with the new
+// file, or after a signal the old one, and never the temporary file.
+TEST(GenSignals, AFolderRenamedWhileWritingKeepsTheOldOrTheNewFileAndNoTemporaryOne) {
+    const std::string format = long_format_file();
+    for (int signal_number : {0, SIGTERM}) {
+        std::string dir = temp_dir();
+        DbfLayout layout;
+        layout.fields = {{"NAME", 'C', 20}};
+        write_temp_file(dir, "CUST.DBF", dbf_bytes(layout));
+        write_temp_file(dir, "CUST.FMT", format);
+        std::string out = dir + "/out";
+        mkdir(out.c_str(), 0777);
+        write_temp_file(out, "CUST.PRG", "the old procedure file\r\n");
+
+        pid_t child = fork();
+        if (child == 0) {
+            int null = open("/dev/null", O_RDWR);
+            if (null < 0 || chdir(dir.c_str()) != 0) _exit(125);
+            dup2(null, 0);
+            dup2(null, 1);
+            dup2(null, 2);
+            execl(SCRIBLET_GEN_BIN, SCRIBLET_GEN_BIN, "--quiet", "--force", "-o", "out/CUST.PRG", "CUST", nullptr);
+            _exit(126);
+        }
+        ASSERT_GT(child, 0);
+        bool writing = false;
+        for (int i = 0; i < 3000 && !writing; ++i) {
+            writing = temporary_file_in(out);
+            if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        kill(child, SIGSTOP);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+        ASSERT_TRUE(writing) << "no temporary file appeared";
+        ASSERT_TRUE(WIFSTOPPED(status)) << "the run ended before it was stopped";
+        std::string moved = dir + "/moved";
+        ASSERT_EQ(rename(out.c_str(), moved.c_str()), 0);
+        if (signal_number != 0) kill(child, signal_number);
+        kill(child, SIGCONT);
+        do {
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+        } while (!WIFEXITED(status) && !WIFSIGNALED(status));
+        EXPECT_FALSE(temporary_file_in(moved)) << "signal " << signal_number;
+        EXPECT_FALSE(file_there(out)) << "nothing is made under the old name";
+        std::string left = read_file(moved + "/CUST.PRG");
+        if (signal_number == 0) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            EXPECT_EQ(left.rfind("********", 0), 0u) << "the new procedure file is in place";
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number);
+            EXPECT_EQ(left, "the old procedure file\r\n");
+        }
     }
 }
 

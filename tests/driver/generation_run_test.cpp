@@ -378,7 +378,8 @@ TEST(GenerationRun, WriteFailureLeavesTheOldFileAndNothingElse) {
         std::string old_content = "* THE FILE FROM BEFORE\r\n";
         write_temp_file(space.dir, "CUSTOMER.PRG", old_content);
         RunRecord record = run_generation_in_child(*space.run, {'y', kKeyEnter}, limit_file_size);
-        expect_waits(record, {message(kQuestion), error_box("Unable to write output file")},
+        // The reason is the failed write's own, kept until the message is made.
+        expect_waits(record, {message(kQuestion), error_box("Unable to write output file: File too large")},
                      "existing file");
         EXPECT_EQ(read_file(space.output), old_content);
         EXPECT_EQ(space.entries().size(), 3u);
@@ -386,7 +387,7 @@ TEST(GenerationRun, WriteFailureLeavesTheOldFileAndNothingElse) {
     {
         Workspace space;
         RunRecord record = run_generation_in_child(*space.run, {kKeyEnter}, limit_file_size);
-        expect_waits(record, {error_box("Unable to write output file")}, "new file");
+        expect_waits(record, {error_box("Unable to write output file: File too large")}, "new file");
         EXPECT_EQ(space.entries(), (std::set<std::string>{"CUSTOMER.DBF", "CUSTOMER.FMT"}));
     }
 }

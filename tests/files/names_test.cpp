@@ -183,6 +183,7 @@ struct OpenCase {
     bool data;      // open_data_file succeeds
     bool format;    // open_format_file succeeds
     bool existing;  // output_file_exists
+    bool writable;  // may_write_file
     int error;      // errno when open_data_file refuses, for the message that says why
 };
 
@@ -190,13 +191,15 @@ struct OpenCase {
 TEST(OpeningFiles, OnlyRegularFilesWithTheRightPermissions) {
     WorkingDirectory work;
     const OpenCase cases[] = {
-        {Kind::kReadWrite, "RW.DBF", true, true, true, 0},
-        {Kind::kReadOnly, "RO.DBF", false, true, false, EACCES},
-        {Kind::kNoRead, "WO.DBF", false, false, false, EACCES},
-        {Kind::kDirectory, "DIR.DBF", false, false, false, EISDIR},
-        {Kind::kFifo, "FIFO.DBF", false, false, false, EINVAL},
-        {Kind::kDevice, "\\DEV\\NULL", false, false, false, EINVAL},
-        {Kind::kMissing, "MISSING.DBF", false, false, false, ENOENT},
+        {Kind::kReadWrite, "RW.DBF", true, true, true, true, 0},
+        // The data file is only read: a read-only one opens, and the system is asked
+        // whether it may be written.
+        {Kind::kReadOnly, "RO.DBF", true, true, false, false, 0},
+        {Kind::kNoRead, "WO.DBF", false, false, false, true, EACCES},
+        {Kind::kDirectory, "DIR.DBF", false, false, false, true, EISDIR},
+        {Kind::kFifo, "FIFO.DBF", false, false, false, true, kErrorFifo},
+        {Kind::kDevice, "\\DEV\\NULL", false, false, false, true, kErrorDevice},
+        {Kind::kMissing, "MISSING.DBF", false, false, false, false, ENOENT},
     };
     // CR LF and Ctrl-Z come through untouched: both streams are binary.
     const std::string content = "\x03line\r\n\x1A rest";
@@ -221,14 +224,18 @@ TEST(OpeningFiles, OnlyRegularFilesWithTheRightPermissions) {
             char bytes[64];
             std::size_t got = std::fread(bytes, 1, sizeof bytes, stream);
             if (std::string(bytes, got) != content) found += std::string(name) + ": " + what + " bytes differ\n";
-            if (fcntl(fileno(stream), F_GETFL) & O_NONBLOCK) found += std::string(name) + ": " + what + " left non-blocking\n";
+            int flags = fcntl(fileno(stream), F_GETFL);
+            if (flags & O_NONBLOCK) found += std::string(name) + ": " + what + " left non-blocking\n";
+            if ((flags & O_ACCMODE) != O_RDONLY) found += std::string(name) + ": " + what + " open for writing\n";
             std::fclose(stream);
         };
         for (const OpenCase& c : cases) {
             errno = 0;
             std::FILE* data = open_data_file(c.name);
             if (!data && errno != c.error)
-                found += std::string(c.name) + ": refused with " + std::strerror(errno) + "\n";
+                found += std::string(c.name) + ": refused with " + file_error_text(errno) + "\n";
+            if (may_write_file(c.name) != c.writable)
+                found += std::string(c.name) + (c.writable ? ": may not be written\n" : ": may be written\n");
             check(c.name, "data file", data, c.data);
             check(c.name, "format file", open_format_file(c.name), c.format);
             if (output_file_exists(c.name) != c.existing)

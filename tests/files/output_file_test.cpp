@@ -89,7 +89,8 @@ TEST(OutputFile, WritesThroughSymbolicLinks) {
     EXPECT_EQ(entries("."), (Names{"hop.prg", "loop.prg", "new.prg", "out.prg", "real"}));
 }
 
-// Run as an unprivileged user: each name must be refused and leave everything as it was.
+// Run as an unprivileged user: each name must be refused, for its own reason, and leave
+// everything as it was.
 TEST(OutputFile, RefusesWhatMayNotBeWritten) {
     WorkingDirectory work;
     mkdir("rw", 0777);
@@ -103,29 +104,38 @@ TEST(OutputFile, RefusesWhatMayNotBeWritten) {
     mkdir("rw/dir.prg", 0777);
     mkfifo("rw/fifo.prg", 0666);
     chmod("rw/fifo.prg", 0666);
-    std::vector<std::string> refused = {
-        "RW\\LOCKED.PRG",   // a read-only file, though the directory would allow a rename
-        "RO\\KEEP.PRG",     // a writable file in a read-only directory
-        "RO\\NEW.PRG",      // a new file in a read-only directory
-        "NODIR\\NEW.PRG",   // a directory that does not exist
-        "RW\\DIR.PRG",      // a directory
-        "RW\\FIFO.PRG",     // a FIFO: refused without waiting for a reader
-        "\\DEV\\NULL",      // a device
-        "RW\\",             // no file name at all
+    struct Refused {
+        std::string name;
+        int error;
+    };
+    std::vector<Refused> refused = {
+        {"RW\\LOCKED.PRG", EACCES},    // a read-only file, though the directory would allow a rename
+        {"RO\\KEEP.PRG", EACCES},      // a writable file in a read-only directory
+        {"RO\\NEW.PRG", EACCES},       // a new file in a read-only directory
+        {"NODIR\\NEW.PRG", ENOENT},    // a directory that does not exist
+        {"RW\\DIR.PRG", EISDIR},       // a directory
+        {"RW\\FIFO.PRG", kErrorFifo},  // a FIFO: refused without waiting for a reader
+        {"\\DEV\\NULL", kErrorDevice},  // a device
+        {"RW\\", EISDIR},              // no file name at all
+        {"RO\\KEEP.PRG\\", ENOTDIR},   // a file named as a directory
+        {"RO\\KEEP.PRG\\NEW.PRG", ENOTDIR},
     };
     Names in_rw = {"dir.prg", "fifo.prg", "locked.prg"};
     // A device in a directory the user may write, where only its kind refuses it; only
     // root may make one, and some containers forbid even that.
     if (mknod("rw/null.prg", S_IFCHR | 0666, makedev(1, 3)) == 0) {
         chmod("rw/null.prg", 0666);
-        refused.push_back("RW\\NULL.PRG");
+        refused.push_back({"RW\\NULL.PRG", kErrorDevice});
         in_rw.push_back("null.prg");
     }
     std::string failures = run_in_child(true, [&] {
         std::string found;
-        for (const std::string& name : refused) {
+        for (const Refused& name : refused) {
             OutputFile out;
-            if (out.create(name.c_str())) found += name + " accepted\n";
+            errno = 0;
+            if (out.create(name.name.c_str())) found += name.name + " accepted\n";
+            else if (errno != name.error)
+                found += name.name + ": " + file_error_text(errno) + ", not " + file_error_text(name.error) + "\n";
         }
         return found;
     });
@@ -136,6 +146,25 @@ TEST(OutputFile, RefusesWhatMayNotBeWritten) {
     EXPECT_EQ(entries("rw"), in_rw);
     EXPECT_EQ(entries("ro"), Names{"keep.prg"});
     EXPECT_EQ(entries("."), (Names{"ro", "rw"}));
+}
+
+// As many links as the system follows in one name, and not one more.
+TEST(OutputFile, FollowsAChainOfFortyLinks) {
+    WorkingDirectory work;
+    write_temp_file(work.path(), "target.prg", "old");
+    for (int i = 1; i <= 41; ++i)
+        ASSERT_EQ(symlink(i == 1 ? "target.prg" : ("l" + std::to_string(i - 1)).c_str(),
+                          ("l" + std::to_string(i)).c_str()),
+                  0);
+    OutputFile out;
+    ASSERT_TRUE(out.create("l40"));
+    ASSERT_TRUE(write_all(out, "new"));
+    ASSERT_TRUE(out.commit());
+    EXPECT_EQ(contents("target.prg"), "new");
+    errno = 0;
+    EXPECT_FALSE(out.create("l41"));
+    EXPECT_EQ(errno, ELOOP);
+    EXPECT_EQ(entries(".").size(), 42u) << "nothing but the links and the target";
 }
 
 TEST(OutputFile, FailedWriteUnderSizeLimitKeepsTheOldFile) {
@@ -152,8 +181,12 @@ TEST(OutputFile, FailedWriteUnderSizeLimitKeepsTheOldFile) {
         bool failed = false;
         for (int i = 0; i < 100 && !failed; ++i) failed = !write_all(out, line);
         if (!failed) return std::string("writes past the limit succeeded");
+        if (errno != EFBIG) return std::string("the failed write said ") + file_error_text(errno);
+        errno = 0;
         if (write_all(out, "x")) return std::string("a write after the failure succeeded");
+        errno = 0;
         if (out.commit()) return std::string("commit after a failed write succeeded");
+        if (errno != EFBIG) return std::string("the commit said ") + file_error_text(errno);
         return std::string();
     });
     EXPECT_EQ(failures, "");
@@ -200,6 +233,94 @@ TEST(OutputFile, SignalHandlerRemovesTheTemporaryFile) {
     EXPECT_EQ(failures, " (child ended by signal " + std::to_string(SIGTERM) + ")");
     EXPECT_EQ(contents("cust.prg"), "old");
     EXPECT_EQ(entries("."), Names{"cust.prg"});
+}
+
+// The folder renamed while the file is written (another user's mv): every ending, the
+// signal handler's included, goes on in the folder where it now is.
+TEST(OutputFile, FolderRenamedWhileWritingEndsThereWithNoTemporaryFile) {
+    enum class Ending { kCommit, kAbandon, kSignal };
+    struct Case {
+        Ending ending;
+        const char* name;
+        const char* left;  // in the renamed folder
+    };
+    const Case cases[] = {
+        {Ending::kCommit, "commit", "new"},
+        {Ending::kAbandon, "abandon", "old"},
+        {Ending::kSignal, "signal", "old"},
+    };
+    for (const Case& c : cases) {
+        WorkingDirectory work;
+        mkdir("out", 0777);
+        write_temp_file(work.path(), "out/cust.prg", "old");
+        std::string failures = run_in_child(false, [&] {
+            OutputFile out;
+            if (!out.create("OUT\\CUST.PRG") || !write_all(out, "new")) return std::string("not written");
+            if (rename("out", "moved") != 0) return std::string("not renamed");
+            switch (c.ending) {
+            case Ending::kCommit: return std::string(out.commit() ? "" : "commit failed");
+            case Ending::kAbandon: out.abandon(); return std::string();
+            case Ending::kSignal: remove_pending_output(); _exit(0);
+            }
+            return std::string();
+        });
+        EXPECT_EQ(failures, "") << c.name;
+        EXPECT_EQ(entries("."), Names{"moved"}) << c.name;
+        EXPECT_EQ(entries("moved"), Names{"cust.prg"}) << c.name;
+        EXPECT_EQ(contents("moved/cust.prg"), c.left) << c.name;
+    }
+}
+
+// Links planted in a folder that everyone may write and only owners delete from (as
+// /tmp): followed when they belong to the folder's owner or to the user writing, else
+// refused, whatever the system's own protection says; elsewhere any link is followed.
+// Root plants the others' links as nobody; it needs no user of its own.
+TEST(OutputFile, LinksInSharedFoldersAreFollowedOnlyWhenTheirOwnersMayBeTrusted) {
+    if (geteuid() != 0) GTEST_SKIP() << "links of another user can only be made as root";
+    constexpr uid_t kNobody = 65534;
+    enum class Folder { kShared, kSharedOwnedByNobody, kOpen };
+    struct Case {
+        const char* name;
+        Folder folder;
+        bool planted_by_nobody;
+        bool through_directory;  // the link names a directory in the middle of the path
+        bool followed;
+    };
+    const Case cases[] = {
+        {"another user's link in a shared folder", Folder::kShared, true, false, false},
+        {"another user's directory link in a shared folder", Folder::kShared, true, true, false},
+        {"one's own link in a shared folder", Folder::kShared, false, false, true},
+        {"the folder owner's link in a shared folder", Folder::kSharedOwnedByNobody, true, false, true},
+        {"another user's link in an open folder without the sticky bit", Folder::kOpen, true, false, true},
+    };
+    for (const Case& c : cases) {
+        WorkingDirectory work;
+        mkdir("victim", 0755);
+        write_temp_file(work.path(), "victim/chosen.prg", "the victim's file");
+        mkdir("shared", 0777);
+        chmod("shared", c.folder == Folder::kOpen ? 0777 : 01777);
+        if (c.folder == Folder::kSharedOwnedByNobody) {
+            ASSERT_EQ(chown("shared", kNobody, kNobody), 0);
+        }
+        std::string target = work.path() + (c.through_directory ? "/victim" : "/victim/chosen.prg");
+        auto plant = [&] { return symlink(target.c_str(), "shared/out") == 0 ? "" : "no link"; };
+        ASSERT_EQ(c.planted_by_nobody ? run_in_child(true, [&] { return std::string(plant()); })
+                                      : std::string(plant()),
+                  "")
+            << c.name;
+        OutputFile out;
+        errno = 0;
+        bool created = out.create(c.through_directory ? "SHARED\\OUT\\CHOSEN.PRG" : "SHARED\\OUT");
+        EXPECT_EQ(created, c.followed) << c.name;
+        if (!created) {
+            EXPECT_EQ(errno, EACCES) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(write_all(out, "written"));
+        ASSERT_TRUE(out.commit());
+        EXPECT_EQ(contents("victim/chosen.prg"), "written") << c.name;
+        EXPECT_TRUE(is_link("shared/out")) << c.name;
+    }
 }
 
 }  // namespace

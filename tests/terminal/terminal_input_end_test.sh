@@ -1,6 +1,6 @@
 # Keyboard input that ends (the terminal's other side closed): the program ends with
 # status 1 at the name prompt, in the full screen and with keys held back on a window
-# too small, and never spins.
+# too small, and never spins; with standard error closed nothing lands in the data file.
 . "$(dirname "$0")/lib.sh"
 
 command -v python3 >/dev/null 2>&1 || { echo "python3 is not installed: skipped"; exit 77; }
@@ -17,6 +17,8 @@ done <<'EOF_CASES'
 name prompt|Enter Dbase data file name: ||
 main menu|Create Procedure File||CUSTOMER.DBF
 window too small, a key held back|Scriblet needs a ter|--size 20x5 --key x|CUSTOMER.DBF
+main menu, standard error closed|Create Procedure File|--close-stderr|CUSTOMER.DBF
+window too small, standard error closed|Scriblet needs a ter|--size 20x5 --key x --close-stderr|CUSTOMER.DBF
 EOF_CASES
 
 finish
