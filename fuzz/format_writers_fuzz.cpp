@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "generator/generator.h"
+#include "procedure_text.h"
 #include "settings/run_state.h"
 
 namespace {
@@ -40,16 +41,6 @@ struct LimitedSink final : OutputSink {
     int writes_after_refusal = 0;
     std::string bytes;
 };
-
-// Text as the writer puts it in the file: each line feed with its carriage return.
-std::string crlf(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
 
 void copy_text(char* to, std::size_t room, const std::string& text) {
     std::size_t length = text.size() < room - 1 ? text.size() : room - 1;

@@ -10,7 +10,7 @@
 
 namespace {
 
-enum class Takes { nothing, value };
+enum class Takes { kNothing, kValue };
 
 struct OptionSpec {
     char short_name;  // 0: long form only
@@ -19,12 +19,12 @@ struct OptionSpec {
 };
 
 constexpr OptionSpec kOptions[] = {
-    {'o', "output", Takes::value},          {'f', "format", Takes::value},
-    {'v', "variable-prefix", Takes::value}, {'p', "procedure-prefix", Takes::value},
-    {'d', "default-date", Takes::value},    {0, "force", Takes::nothing},
-    {'s', "structure", Takes::nothing},     {0, "check", Takes::nothing},
-    {0, "quiet", Takes::nothing},           {'h', "help", Takes::nothing},
-    {0, "version", Takes::nothing},
+    {'o', "output", Takes::kValue},          {'f', "format", Takes::kValue},
+    {'v', "variable-prefix", Takes::kValue}, {'p', "procedure-prefix", Takes::kValue},
+    {'d', "default-date", Takes::kValue},    {0, "force", Takes::kNothing},
+    {'s', "structure", Takes::kNothing},     {0, "check", Takes::kNothing},
+    {0, "quiet", Takes::kNothing},           {'h', "help", Takes::kNothing},
+    {0, "version", Takes::kNothing},
 };
 
 const OptionSpec* find_long(std::string_view name) {
@@ -96,7 +96,7 @@ int take_value(const OptionSpec& entry, const char* value, GenOptions& options,
 }
 
 int take_mode(GenMode mode, GenOptions& options, std::string& error) {
-    if (options.mode != GenMode::generate && options.mode != mode) {
+    if (options.mode != GenMode::kGenerate && options.mode != mode) {
         error = "--structure and --check cannot be combined";
         return -1;
     }
@@ -110,8 +110,8 @@ int take_flag(const OptionSpec& entry, GenOptions& options, std::string& error) 
     else if (name == "quiet") options.quiet = true;
     else if (name == "help") options.help = true;
     else if (name == "version") options.version = true;
-    else if (name == "structure") return take_mode(GenMode::structure, options, error);
-    else if (name == "check") return take_mode(GenMode::check, options, error);
+    else if (name == "structure") return take_mode(GenMode::kStructure, options, error);
+    else if (name == "check") return take_mode(GenMode::kCheck, options, error);
     return 0;
 }
 
@@ -144,7 +144,7 @@ int parse_gen_options(int argc, char** argv, GenOptions& options, std::string& e
                 error = std::string("unknown option '--") + name + "'";
                 return -1;
             }
-            if (entry->takes == Takes::nothing) {
+            if (entry->takes == Takes::kNothing) {
                 if (equals != std::string_view::npos) {
                     error = "option '--" + name + "' takes no value";
                     return -1;
@@ -170,7 +170,7 @@ int parse_gen_options(int argc, char** argv, GenOptions& options, std::string& e
                 error = std::string("unknown option '-") + cp437_to_utf8(std::string(1, *letter)) + "'";
                 return -1;
             }
-            if (entry->takes == Takes::nothing) {
+            if (entry->takes == Takes::kNothing) {
                 if (take_flag(*entry, options, error) != 0) return -1;
                 continue;
             }

@@ -3,10 +3,10 @@
 
 #include <string>
 
-enum class GenMode { generate, structure, check };
+enum class GenMode { kGenerate, kStructure, kCheck };
 
 struct GenOptions {
-    GenMode mode = GenMode::generate;
+    GenMode mode = GenMode::kGenerate;
     std::string data_file;    // as typed (UTF-8); normalised later, as the dialogs' program does
     std::string output_file;  // "" for the derived name; "-" for standard output
     std::string format_file;  // "" for the derived name

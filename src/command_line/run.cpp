@@ -242,9 +242,9 @@ int run_mode(const GenOptions& options, RunState& run) {
     int status = prepare_run(options, run);
     if (status != kGenDone) return status;
     switch (options.mode) {
-    case GenMode::structure: return print_structure(run);
-    case GenMode::check: return check(run, options.quiet);
-    case GenMode::generate: break;
+    case GenMode::kStructure: return print_structure(run);
+    case GenMode::kCheck: return check(run, options.quiet);
+    case GenMode::kGenerate: break;
     }
     if (options.output_file == "-") return generate_to_output(run, options.quiet);
     return generate_to_file(run, options.force, options.quiet);

@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr Attribute kMessageAttr = 7;  // plain in both schemes
+
 // The run tells the user of a missing format file in the error box, as it happens.
 class ErrorBoxReport final : public GenerationReport {
 public:
@@ -41,7 +43,7 @@ void end_with_error(WindowHandle window, const char* text) {
 }  // namespace
 
 void generate_procedure_file(const RunState& run) {
-    WindowHandle window = open_window(11, 10, 13, 55, 7, 1, 1);
+    WindowHandle window = open_window(11, 10, 13, 55, kMessageAttr, kSingleLine, kShadow);
 
     const FileName output = output_file_of(run.settings);
     bool exists = output_file_exists(output);

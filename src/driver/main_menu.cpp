@@ -13,10 +13,6 @@
 
 namespace {
 
-constexpr int kSingleLine = 1;
-constexpr int kDoubleLine = 2;
-constexpr int kShadow = 1;
-
 constexpr int kTitleRow = 24;
 constexpr int kTitleColumn = 1;
 // The screen's own version, kept whatever the release is called.

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kSingleLine = 1;
-constexpr int kShadow = 1;
 constexpr Attribute kStructureAttr = 7;  // plain in both schemes
 
 // The prompt between pages stands at a fixed place on the screen, below the last

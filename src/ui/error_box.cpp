@@ -29,7 +29,7 @@ void show_error(const char* text) {
     bool narrow = static_cast<int>(std::strlen(shown)) <= kNarrowest;
     int left = narrow ? 25 : kCentre - 2 - half;
     int right = narrow ? 55 : kCentre + 2 + half;
-    WindowHandle box = open_window(kBoxTop, left, kBoxBottom, right, kBoxAttribute, 1, 1);
+    WindowHandle box = open_window(kBoxTop, left, kBoxBottom, right, kBoxAttribute, kSingleLine, kShadow);
     // Without a box there is nothing to write into that could be taken away again, but
     // the user is still told by the bell and given the key.
     if (box != -1) {

@@ -8,6 +8,13 @@ using WindowHandle = int;  // slot 0 to 9; -1 failed
 constexpr int kWindowSlots = 10;
 constexpr Attribute kWindowAttribute = 255;  // "the window's own attribute"
 
+// open_window's border and shadow.
+constexpr int kNoBorder = 0;
+constexpr int kSingleLine = 1;
+constexpr int kDoubleLine = 2;
+constexpr int kNoShadow = 0;
+constexpr int kShadow = 1;
+
 WindowHandle open_window(int top, int left, int bottom, int right, Attribute attribute,
                          int border, int shadow);
 int close_window(WindowHandle handle);

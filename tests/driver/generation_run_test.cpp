@@ -183,16 +183,7 @@ struct Workspace {
         format = dir + "/CUSTOMER.FMT";
         output = dir + "/CUSTOMER.PRG";
         if (with_format_file)
-            write_temp_file(dir, "CUSTOMER.FMT",
-                            "@ 2,1 TO 10,60 DOUBLE\r\n"
-                            "@ 3,5 SAY 'Name'\r\n"
-                            "@ 3,20 GET CUSTOMER->NAME PICTURE '@!'\r\n"
-                            "@ 4,20 GET CUSTOMER->BALANCE\r\n"
-                            "@ 5,20 GET customer->JOINED\r\n"
-                            "@ 6,20 GET CUSTOMER->ACTIVE\r\n"
-                            "@ 7,20 GET CUSTOMER->NOTES\r\n"
-                            "@ 8,5 SAY CUSTOMER->NAME\r\n"
-                            "@ 3,20 get CUSTOMER->NAME\r\n");
+            write_temp_file(dir, "CUSTOMER.FMT", kFormatExampleText);
         run = std::make_unique<RunState>();
         SET(run->data_file_name, data);
         run->data_file = open_data_file(data.c_str());
@@ -207,10 +198,6 @@ struct Workspace {
     }
     ~Workspace() {
         if (run->data_file) std::fclose(run->data_file);
-    }
-    static std::vector<FieldLayout> format_example_fields() {
-        return {{"NAME", 'C', 20}, {"BALANCE", 'N', 10}, {"JOINED", 'D', 8}, {"ACTIVE", 'L', 1},
-                {"NOTES", 'M', 10}};
     }
     std::set<std::string> entries() const {
         std::set<std::string> names;

@@ -9,29 +9,11 @@
 #include "generator/format_rules.h"
 #include "generator/generator.h"
 #include "generator/writer.h"
+#include "procedure_text.h"
 
 using namespace std::string_literals;
 
 namespace {
-
-class StringSink : public OutputSink {
-public:
-    bool write(const char* data, std::size_t size) override {
-        bytes.append(data, size);
-        return true;
-    }
-    std::string bytes;
-};
-
-// The text as the writer puts it in the file: each line feed as CR LF.
-std::string crlf(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
 
 struct Field {
     const char* name;

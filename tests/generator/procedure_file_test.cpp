@@ -142,20 +142,9 @@ TEST(ProcedureFileGolden, FieldListExampleWithoutFormatFile) {
 // The worked example of the format-file procedures: each of the four reads the file
 // from its first line.
 TEST(ProcedureFileGolden, FormatFileExample) {
-    auto run = run_with_fields(
-        {{"NAME", 'C', 20}, {"BALANCE", 'N', 10}, {"JOINED", 'D', 8}, {"ACTIVE", 'L', 1},
-         {"NOTES", 'M', 10}});
+    auto run = run_with_fields(format_example_fields());
     std::string dir = temp_dir();
-    std::string format = write_temp_file(dir, "CUSTOMER.FMT",
-                                         "@ 2,1 TO 10,60 DOUBLE\r\n"
-                                         "@ 3,5 SAY 'Name'\r\n"
-                                         "@ 3,20 GET CUSTOMER->NAME PICTURE '@!'\r\n"
-                                         "@ 4,20 GET CUSTOMER->BALANCE\r\n"
-                                         "@ 5,20 GET customer->JOINED\r\n"
-                                         "@ 6,20 GET CUSTOMER->ACTIVE\r\n"
-                                         "@ 7,20 GET CUSTOMER->NOTES\r\n"
-                                         "@ 8,5 SAY CUSTOMER->NAME\r\n"
-                                         "@ 3,20 get CUSTOMER->NAME\r\n");
+    std::string format = write_temp_file(dir, "CUSTOMER.FMT", kFormatExampleText);
     SET(run->settings.format_file_name, format);
     SET(run->alias_prefix, "CUSTOMER->");
     RecordingReport report;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -18,9 +19,10 @@ std::string read_file(const std::string& path) {
 }
 
 static void write_file(const std::string& path, const std::string& data) {
-    std::string dir = path.substr(0, path.rfind('/'));
-    std::string command = "mkdir -p '" + dir + "'";
-    if (std::system(command.c_str()) != 0) ADD_FAILURE() << "cannot make " << dir;
+    std::filesystem::path dir = std::filesystem::path(path).parent_path();
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error) ADD_FAILURE() << "cannot make " << dir << ": " << error.message();
     std::ofstream out(path, std::ios::binary);
     out << data;
 }

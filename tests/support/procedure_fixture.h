@@ -13,14 +13,7 @@
 
 #include "dbf_builder.h"
 #include "generator/generator.h"
-
-struct StringSink final : OutputSink {
-    bool write(const char* data, std::size_t size) override {
-        bytes.append(data, size);
-        return true;
-    }
-    std::string bytes;
-};
+#include "procedure_text.h"
 
 // The field table as the header reader makes it from a data file with these fields.
 inline std::unique_ptr<RunState> run_with_fields(const std::vector<FieldLayout>& fields,
@@ -49,16 +42,6 @@ std::string written(Write write) {
     return sink.bytes;
 }
 
-// Expected text is written with "\n"; the file has CR LF.
-inline std::string crlf(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
-
 inline const std::string kSeparatorLine(48, '*');
 
 // The fields of the field-list worked example, in its order.
@@ -66,3 +49,20 @@ inline std::vector<FieldLayout> worked_example_fields() {
     return {{"NAME", 'C', 20}, {"NOTES", 'M', 10}, {"CITY", 'C', 15},
             {"BALANCE", 'N', 10}, {"JOINED", 'D', 8}, {"ACTIVE", 'L', 1}};
 }
+
+// The format-file worked example: CUSTOMER.DBF's fields and its format file, whose
+// procedures are golden (prg/format_example.prg).
+inline std::vector<FieldLayout> format_example_fields() {
+    return {{"NAME", 'C', 20}, {"BALANCE", 'N', 10}, {"JOINED", 'D', 8}, {"ACTIVE", 'L', 1},
+            {"NOTES", 'M', 10}};
+}
+inline const std::string kFormatExampleText =
+    "@ 2,1 TO 10,60 DOUBLE\r\n"
+    "@ 3,5 SAY 'Name'\r\n"
+    "@ 3,20 GET CUSTOMER->NAME PICTURE '@!'\r\n"
+    "@ 4,20 GET CUSTOMER->BALANCE\r\n"
+    "@ 5,20 GET customer->JOINED\r\n"
+    "@ 6,20 GET CUSTOMER->ACTIVE\r\n"
+    "@ 7,20 GET CUSTOMER->NOTES\r\n"
+    "@ 8,5 SAY CUSTOMER->NAME\r\n"
+    "@ 3,20 get CUSTOMER->NAME\r\n";

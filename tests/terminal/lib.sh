@@ -130,5 +130,21 @@ expect_terminal_restored() {
     [ "$visible" = 1 ] || fail "the cursor was left hidden"
 }
 
+# The visible text without trailing blanks or trailing empty lines.
+tidy() { sed -e 's/[[:space:]]*$//' | sed -e ':a' -e '/^\n*$/{$d;N;ba' -e '}'; }
+# The first 25 lines of a golden screen are its characters.
+matches_golden() {
+    diff <(head -n 25 "$SOURCE_DIR/tests/golden/screens/$1.txt" | tidy) <(screen | tidy) >/dev/null
+}
+expect_golden() {
+    wait_until matches_golden "$1" && return 0
+    fail "screen differs from $1"
+    echo "--- expected ($1):"
+    head -n 25 "$SOURCE_DIR/tests/golden/screens/$1.txt"
+    echo "--- the screen:"
+    screen
+    return 1
+}
+
 # Row 24 (the title line) is up: the opening screen has been painted.
 wait_opening_screen() { wait_text "Procedure files for dBase III data files"; }
