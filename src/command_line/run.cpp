@@ -55,6 +55,21 @@ bool hold_name(const std::string& typed, char* field, std::size_t capacity) {
     return true;
 }
 
+// What the file is instead, after "is not a dbase III data file".
+std::string refusal_note(HeaderRefusal refusal, const DbfHeader& header) {
+    char first_byte[8];
+    std::snprintf(first_byte, sizeof first_byte, "0x%02X", unsigned{header.version});
+    switch (refusal) {
+    case HeaderRefusal::kShorterThanHeader: return " (shorter than a header)";
+    case HeaderRefusal::kOtherKind:
+        return std::string(" (first byte ") + first_byte + ": " + table_kind(header.version) + ")";
+    case HeaderRefusal::kTooManyDescriptors: return " (more than 256 field descriptors)";
+    case HeaderRefusal::kEndsInsideDescriptors: return " (the file ends inside its field descriptors)";
+    case HeaderRefusal::kNone: break;
+    }
+    return "";
+}
+
 void hold_setting(const std::string& value, char* field) {
     std::memcpy(field, value.c_str(), value.size() + 1);
 }
@@ -214,8 +229,9 @@ int prepare_run(const GenOptions& options, RunState& run) {
         say("error accessing " + data_name + reason(errno));
         return kGenFailed;
     }
-    if (read_dbf_header(run.data_file, run.header, run.field_table) < 0) {
-        say(data_name + " is not a dbase III data file");
+    HeaderRefusal refusal = HeaderRefusal::kNone;
+    if (read_dbf_header(run.data_file, run.header, run.field_table, &refusal) < 0) {
+        say(data_name + " is not a dbase III data file" + refusal_note(refusal, run.header));
         return kGenFailed;
     }
     derive_names(run);

@@ -65,20 +65,47 @@ constexpr unsigned char kTerminator = 0x0D;
 
 }  // namespace
 
+const char* table_kind(unsigned char first_byte) {
+    struct Kind {
+        unsigned char first_byte;
+        const char* kind;
+    };
+    static constexpr Kind kKinds[] = {
+        {0x02, "a dBase II or FoxBASE table"},
+        {0x04, "a dBase 7 table"},         {0x8C, "a dBase 7 table"},
+        {0x30, "a Visual FoxPro table"},   {0x31, "a Visual FoxPro table"},
+        {0x32, "a Visual FoxPro table"},
+        {0x43, "a dBase IV table"},        {0x63, "a dBase IV table"},
+        {0x7B, "a dBase IV table"},        {0x8B, "a dBase IV table"},
+        {0xCB, "a dBase IV table"},
+        {0xF5, "a FoxPro table"},          {0xFB, "a FoxBASE table"},
+    };
+    for (const Kind& entry : kKinds)
+        if (entry.first_byte == first_byte) return entry.kind;
+    return "an unknown kind";
+}
+
 std::string_view field_name(const FieldDescriptor& field) {
     const void* nul = std::memchr(field.name, '\0', kFieldNameBytes);
     std::size_t length = nul ? static_cast<const char*>(nul) - field.name : kFieldNameBytes;
     return std::string_view(field.name, length);
 }
 
-int read_dbf_header(std::FILE* file, DbfHeader& header, FieldTable& table) {
-    if (!file || std::fseek(file, 0, SEEK_SET) != 0) return -1;
+int read_dbf_header(std::FILE* file, DbfHeader& header, FieldTable& table,
+                    HeaderRefusal* refusal) {
+    auto refuse = [refusal](HeaderRefusal why) {
+        if (refusal) *refusal = why;
+        return -1;
+    };
+    if (refusal) *refusal = HeaderRefusal::kNone;
+    if (!file || std::fseek(file, 0, SEEK_SET) != 0) return refuse(HeaderRefusal::kShorterThanHeader);
 
     unsigned char head[kHeaderBytes] = {};
     std::size_t got = std::fread(head, 1, sizeof head, file);
     decode_header(head, header);
-    if (got != sizeof head) return -1;
-    if (header.version != kPlainFile && header.version != kMemoFile) return -1;
+    if (got != sizeof head) return refuse(HeaderRefusal::kShorterThanHeader);
+    if (header.version != kPlainFile && header.version != kMemoFile)
+        return refuse(HeaderRefusal::kOtherKind);
 
     // Filled aside and stored only when complete: a refused file leaves the table as
     // it was, and a file cut short never yields part of its fields. header_length
@@ -89,10 +116,11 @@ int read_dbf_header(std::FILE* file, DbfHeader& header, FieldTable& table) {
     int index = 0;
     while (total + 2 < header.header_length) {
         unsigned char block[kDescriptorBytes];
-        if (std::fread(block, 1, 1, file) != 1) return -1;
+        if (std::fread(block, 1, 1, file) != 1) return refuse(HeaderRefusal::kEndsInsideDescriptors);
         if (block[0] == kTerminator) break;
-        if (index == kMaxFields) return -1;
-        if (std::fread(block + 1, 1, sizeof block - 1, file) != sizeof block - 1) return -1;
+        if (index == kMaxFields) return refuse(HeaderRefusal::kTooManyDescriptors);
+        if (std::fread(block + 1, 1, sizeof block - 1, file) != sizeof block - 1)
+            return refuse(HeaderRefusal::kEndsInsideDescriptors);
         total += sizeof block;
         decode_descriptor(block, read[index]);
         ++index;

@@ -39,9 +39,22 @@ inline bool is_memo(const FieldDescriptor& field) { return field.type == 'M'; }
 // The name up to its first NUL, never past its 11 bytes.
 std::string_view field_name(const FieldDescriptor& field);
 
+// Why a file is not ours.
+enum class HeaderRefusal {
+    kNone,
+    kShorterThanHeader,      // fewer than 32 bytes, or no stream
+    kOtherKind,              // a first byte other than 3 or 131
+    kTooManyDescriptors,     // more than 256 before the terminator
+    kEndsInsideDescriptors,  // the file ends inside a block called for
+};
+
 // Reads the header and the descriptors: the blocks that header_length calls for, up
 // to the first one that begins with the 0x0D terminator. Returns the number of
-// descriptors, or -1 for a file that is not ours: a first byte other than 3 or 131,
-// more than 256 descriptors before the terminator, or a file that ends inside a
-// block called for.
-int read_dbf_header(std::FILE* file, DbfHeader& header, FieldTable& table);
+// descriptors, or -1 for a file that is not ours, and then says why in *refusal when
+// it is given.
+int read_dbf_header(std::FILE* file, DbfHeader& header, FieldTable& table,
+                    HeaderRefusal* refusal = nullptr);
+
+// The kind of table that a first byte other than 3 or 131 marks, by what other programs
+// write there: "a Visual FoxPro table" for 0x30, "an unknown kind" for a byte none writes.
+const char* table_kind(unsigned char first_byte);

@@ -176,10 +176,12 @@ const std::vector<CommandCase>& command_cases() {
              layout.fields = {{"NAME", 'C', 10}};
              write_temp_file(dir, "bad.dbf", dbf_bytes(layout));
          },
-         1, "scriblet-gen: BAD.DBF is not a dbase III data file\n", false, "", {}, {"BAD.PRG"}},
+         1, "scriblet-gen: BAD.DBF is not a dbase III data file (first byte 0x02: a dBase II or FoxBASE table)\n",
+         false, "", {}, {"BAD.PRG"}},
         {"a file that ends inside its header", {"short"},
          [](const std::string& dir) { write_temp_file(dir, "short.dbf", customer_dbf().substr(0, 40)); },
-         1, "scriblet-gen: SHORT.DBF is not a dbase III data file\n", false, "", {}, {"SHORT.PRG"}},
+         1, "scriblet-gen: SHORT.DBF is not a dbase III data file (the file ends inside its field descriptors)\n",
+         false, "", {}, {"SHORT.PRG"}},
         {"the output may not be the data file", {"--force", "-o", "customer.dbf", "customer"},
          nothing, 1, "scriblet-gen: customer.dbf: Output file is the data file\n", false,
          "customer.dbf", {std::string(1, '\x03')}, {}},

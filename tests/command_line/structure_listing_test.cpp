@@ -94,7 +94,8 @@ TEST(StructureListing, RejectedFileListsNothing) {
     GenResult result = listing_of(layout, "other.dbf");
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "scriblet-gen: OTHER.DBF is not a dbase III data file\n");
+    EXPECT_EQ(result.err,
+              "scriblet-gen: OTHER.DBF is not a dbase III data file (first byte 0x8B: a dBase IV table)\n");
 }
 
 }  // namespace
