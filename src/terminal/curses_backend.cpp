@@ -15,20 +15,16 @@
 
 #include "cp437.h"
 #include "terminal/box_glyphs.h"
+#include "terminal/cell_look.h"
 #include "terminal/terminal_guard.h"
 #include "terminal/terminal_io.h"
 
 namespace {
 
 constexpr int kCells = kScreenRows * kScreenColumns;
-constexpr int kPcColours = 16;
-constexpr int kPcBackgrounds = 8;
-// DECSCUSR shapes: the PC's underline for overwrite, a block for insert.
-constexpr int kUnderlineCursor = 3;
-constexpr int kBlockCursor = 1;
+constexpr int kTerminalColours = 16;
+constexpr int kTerminalBackgrounds = 8;
 constexpr char kUsualCursor[] = "\x1b[0 q";
-
-enum class ColourDepth { kNone, kEight, kSixteen };
 
 // A capability's text, or nullptr when the terminal has none.
 const char* capability(const char* name) {
@@ -51,11 +47,6 @@ void append_unpadded(std::string& out, const char* text) {
         }
         out += *at;
     }
-}
-
-// PC colours have blue in bit 0 and red in bit 2; terminal colours the other way.
-short terminal_colour(int pc_colour) {
-    return static_cast<short>((pc_colour & 0x0A) | ((pc_colour & 1) << 2) | ((pc_colour & 4) >> 2));
 }
 
 // The code point of a glyph of the table.
@@ -108,12 +99,15 @@ struct CursesBackend::State {
     SCREEN* screen = nullptr;
     bool active = false;
     ColourDepth depth = ColourDepth::kNone;
-    short pair_of[kPcBackgrounds][kPcColours] = {};  // 0: not made yet
+    short pair_of[kTerminalBackgrounds][kTerminalColours] = {};  // 0: not made yet
     short next_pair = 1;
     bool line_drawing = false;  // the terminal has its own line-drawing set
     wchar_t wide[256] = {};
-    const char* cursor_style = nullptr;        // Ss
-    std::string cursor_style_reset;            // Se, or DECSCUSR 0
+    // The bytes that shape the cursor and put back the terminal's own; empty when the
+    // terminal cannot shape it.
+    std::string underline_cursor;
+    std::string block_cursor;
+    std::string usual_cursor;
     Cell shown[kCells];
     bool repaint_all = true;
     bool put_off = false;
@@ -129,13 +123,13 @@ CursesBackend::~CursesBackend() { end(); }
 
 namespace {
 
-// The pair for a PC foreground and background, made on first use: few attributes
-// are ever shown, so even a terminal with few pairs has enough.
+// The pair for a terminal foreground and background, made on first use: few
+// attributes are ever shown, so even a terminal with few pairs has enough.
 short colour_pair(CursesBackend::State& state, int foreground, int background) {
     short& pair = state.pair_of[background][foreground];
     if (pair == 0 && state.next_pair < COLOR_PAIRS) {
         pair = state.next_pair++;
-        init_pair(pair, terminal_colour(foreground), terminal_colour(background));
+        init_pair(pair, static_cast<short>(foreground), static_cast<short>(background));
     }
     return pair;
 }
@@ -143,46 +137,36 @@ short colour_pair(CursesBackend::State& state, int foreground, int background) {
 // The curses attributes and colour pair that show a PC attribute byte.
 void curses_attribute(CursesBackend::State& state, unsigned char attribute, attr_t& attrs,
                       short& pair) {
-    int foreground = attribute & 0x0F;
-    int background = (attribute >> 4) & 0x07;
-    bool blink = (attribute & 0x80) != 0;
-    attrs = blink ? A_BLINK : A_NORMAL;
-    pair = 0;
-    switch (state.depth) {
-    case ColourDepth::kSixteen:
-        pair = colour_pair(state, foreground, background);
-        break;
-    case ColourDepth::kEight:
-        // Only the dark colours exist: a bright foreground is bold.
-        if (foreground & 0x08) attrs |= A_BOLD;
-        pair = colour_pair(state, foreground & 0x07, background);
-        break;
-    case ColourDepth::kNone:
-        // As on the monochrome display: a background is reverse video, foreground 1
-        // underlined, the intensity bit bold.
-        if (background != 0) attrs |= A_REVERSE;
-        else if ((foreground & 0x07) == 1) attrs |= A_UNDERLINE;
-        if (foreground & 0x08) attrs |= A_BOLD;
-        break;
-    }
+    CellLook look = cell_look(attribute, state.depth);
+    attrs = A_NORMAL;
+    if (look.bold) attrs |= A_BOLD;
+    if (look.blink) attrs |= A_BLINK;
+    if (look.reverse) attrs |= A_REVERSE;
+    if (look.underline) attrs |= A_UNDERLINE;
+    pair = look.foreground < 0 ? 0 : colour_pair(state, look.foreground, look.background);
 }
 
 void draw_cell(CursesBackend::State& state, bool utf8, int row, int col, Cell cell) {
     attr_t attrs;
     short pair;
     curses_attribute(state, cell.attribute, attrs, pair);
-    if (utf8) {
+    switch (glyph_form(cell.character, utf8, state.line_drawing)) {
+    case GlyphForm::kUnicode: {
         wchar_t text[2] = {state.wide[cell.character], L'\0'};
         cchar_t wide{};
         setcchar(&wide, text, attrs, pair, nullptr);
         mvadd_wch(row, col, &wide);
         return;
     }
-    BoxShape shape = box_shape(cell.character);
-    chtype glyph = shape != BoxShape::kNone && state.line_drawing
-                       ? acs_glyph(shape)
-                       : static_cast<chtype>(static_cast<unsigned char>(ascii_glyph(cell.character)));
-    mvaddch(row, col, glyph | attrs | static_cast<chtype>(COLOR_PAIR(pair)));
+    case GlyphForm::kLineDrawing:
+        mvaddch(row, col, acs_glyph(box_shape(cell.character)) | attrs | static_cast<chtype>(COLOR_PAIR(pair)));
+        return;
+    case GlyphForm::kAscii:
+        mvaddch(row, col,
+                static_cast<chtype>(static_cast<unsigned char>(ascii_glyph(cell.character))) | attrs |
+                    static_cast<chtype>(COLOR_PAIR(pair)));
+        return;
+    }
 }
 
 void draw_too_small_notice() {
@@ -198,43 +182,29 @@ void draw_too_small_notice() {
 
 }  // namespace
 
-bool CursesBackend::begin(std::string& why) {
-    State& state = *state_;
-    if (state.active) return true;
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        why = "scriblet: the full screen needs a terminal on standard input and output\n";
-        return false;
-    }
-    const char* term = std::getenv("TERM");
-    TerminalKind kind = describe_terminal(term);
-    if (term == nullptr || *term == '\0') {
-        why = "scriblet: TERM is not set, so the full screen cannot start; set it to the "
-              "terminal's type (for example TERM=xterm-256color)\n";
-        return false;
-    }
-    if (!kind.known) {
-        why = std::string("scriblet: the terminal type \"") + term +
-              "\" (TERM) is not known here, so the full screen cannot start\n";
-        return false;
-    }
-    if (!kind.addressable) {
-        why = std::string("scriblet: the terminal type \"") + term +
-              "\" cannot place the cursor, so the full screen cannot start\n";
-        return false;
-    }
-    termios modes;
-    if (!shell_modes(modes)) {
-        why = "scriblet: the terminal's modes cannot be read, so the full screen cannot start\n";
-        return false;
-    }
-    bool enter_was_translated = (modes.c_iflag & ICRNL) != 0;
+namespace {
 
-    state.screen = newterm(term, stdout, stdin);
-    if (state.screen == nullptr) {
-        why = std::string("scriblet: the full screen cannot start on the terminal \"") + term + "\"\n";
-        return false;
-    }
-    set_term(state.screen);
+// Why the full screen cannot start on this terminal, or "" when it can.
+std::string why_no_full_screen(const char* term, const TerminalKind& kind) {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+        return "scriblet: the full screen needs a terminal on standard input and output\n";
+    if (term == nullptr || *term == '\0')
+        return "scriblet: TERM is not set, so the full screen cannot start; set it to the "
+               "terminal's type (for example TERM=xterm-256color)\n";
+    if (!kind.known)
+        return std::string("scriblet: the terminal type \"") + term +
+               "\" (TERM) is not known here, so the full screen cannot start\n";
+    if (!kind.addressable)
+        return std::string("scriblet: the terminal type \"") + term +
+               "\" cannot place the cursor, so the full screen cannot start\n";
+    return "";
+}
+
+// curses on this terminal, told to leave the keys, the line ends and the scrolling to us.
+SCREEN* start_curses(const char* term) {
+    SCREEN* screen = newterm(term, stdout, stdin);
+    if (screen == nullptr) return nullptr;
+    set_term(screen);
     noecho();
     cbreak();
     nonl();
@@ -243,6 +213,52 @@ bool CursesBackend::begin(std::string& why) {
     typeahead(-1);
     scrollok(stdscr, FALSE);
     leaveok(stdscr, FALSE);
+    return screen;
+}
+
+// What the terminal can show: its colours, its line drawing, the glyph of every byte,
+// the bytes that shape the cursor.
+void learn_terminal(CursesBackend::State& state, const TerminalKind& kind) {
+    bool coloured = has_colors() && start_color() == OK;
+    state.depth = colour_depth(coloured, coloured ? COLORS : 0);
+    state.line_drawing = capability("acsc") != nullptr;
+    for (int byte = 0; byte < 256; ++byte) state.wide[byte] = wide_glyph(static_cast<unsigned char>(byte));
+    state.underline_cursor = kind.underline_cursor;
+    state.block_cursor = kind.block_cursor;
+    state.usual_cursor = kind.usual_cursor;
+}
+
+// What a handler writes to leave the full screen: plain attributes, the usual cursor,
+// the shell's screen back (or, without an alternate screen, a clean one).
+std::string leaving_bytes(const CursesBackend::State& state) {
+    std::string reset;
+    append_unpadded(reset, capability("sgr0"));
+    append_unpadded(reset, capability("cnorm"));
+    reset += state.usual_cursor;
+    append_unpadded(reset, capability(capability("rmcup") != nullptr ? "rmcup" : "clear"));
+    return reset;
+}
+
+}  // namespace
+
+bool CursesBackend::begin(std::string& why) {
+    State& state = *state_;
+    if (state.active) return true;
+    const char* term = std::getenv("TERM");
+    TerminalKind kind = describe_terminal(term);
+    why = why_no_full_screen(term, kind);
+    if (!why.empty()) return false;
+    termios modes;
+    if (!shell_modes(modes)) {
+        why = "scriblet: the terminal's modes cannot be read, so the full screen cannot start\n";
+        return false;
+    }
+    bool enter_was_translated = (modes.c_iflag & ICRNL) != 0;
+    state.screen = start_curses(term);
+    if (state.screen == nullptr) {
+        why = std::string("scriblet: the full screen cannot start on the terminal \"") + term + "\"\n";
+        return false;
+    }
 
     // Over what curses has set: the modes every key is read in.
     tcgetattr(STDIN_FILENO, &modes);
@@ -250,33 +266,8 @@ bool CursesBackend::begin(std::string& why) {
     keys_.take_typed_ahead(enter_was_translated);
     def_prog_mode();
 
-    state.depth = ColourDepth::kNone;
-    if (has_colors() && start_color() == OK) {
-        if (COLORS >= kPcColours) state.depth = ColourDepth::kSixteen;
-        else if (COLORS >= 8) state.depth = ColourDepth::kEight;
-    }
-    state.line_drawing = capability("acsc") != nullptr;
-    for (int byte = 0; byte < 256; ++byte)
-        state.wide[byte] = wide_glyph(static_cast<unsigned char>(byte));
-    state.cursor_style = capability("Ss");
-    state.cursor_style_reset.clear();
-    if (state.cursor_style != nullptr) {
-        const char* reset = capability("Se");
-        state.cursor_style_reset = reset != nullptr ? reset : kUsualCursor;
-    }
-
-    // What a handler writes to leave the full screen: plain attributes, the usual
-    // cursor, the shell's screen back (or, without an alternate screen, a clean one).
-    std::string reset;
-    append_unpadded(reset, capability("sgr0"));
-    append_unpadded(reset, capability("cnorm"));
-    reset += state.cursor_style_reset;
-    if (capability("rmcup") != nullptr) {
-        append_unpadded(reset, capability("rmcup"));
-    } else {
-        append_unpadded(reset, capability("clear"));
-    }
-    terminal_taken(modes, reset.c_str());
+    learn_terminal(state, kind);
+    terminal_taken(modes, leaving_bytes(state).c_str());
 
     state.active = true;
     state.repaint_all = true;
@@ -292,8 +283,7 @@ void CursesBackend::end() {
     if (!state.active) return;
     state.active = false;
     endwin();
-    if (!state.cursor_style_reset.empty())
-        write_all(STDOUT_FILENO, state.cursor_style_reset);
+    if (!state.usual_cursor.empty()) write_all(STDOUT_FILENO, state.usual_cursor);
     terminal_given_back();
     delscreen(state.screen);
     state.screen = nullptr;
@@ -320,24 +310,18 @@ void CursesBackend::draw() {
 
     // The cursor last, hidden when the program has put it off the grid.
     bool visible = screen_cursor_visible();
-    CursorShape shape = screen_cursor_shape();
-    bool insert_cursor = shape.start > shape.end;
-    int visibility = !visible ? 0 : state.cursor_style == nullptr && insert_cursor ? 2 : 1;
+    CursorLook look = cursor_look(visible, screen_cursor_shape(), !state.usual_cursor.empty());
     if (visible) move(screen_cursor_row(), screen_cursor_col());
-    if (visibility != state.shown_visibility) {
+    if (look.visibility != state.shown_visibility) {
         // A terminal without a "very visible" cursor still shows one.
-        if (curs_set(visibility) == ERR && visibility == 2) curs_set(1);
-        state.shown_visibility = visibility;
+        if (curs_set(look.visibility) == ERR && look.visibility == 2) curs_set(1);
+        state.shown_visibility = look.visibility;
     }
     wnoutrefresh(stdscr);
     doupdate();
-    if (visible && state.cursor_style != nullptr) {
-        int style = insert_cursor ? kBlockCursor : kUnderlineCursor;
-        if (style != state.shown_shape) {
-            const char* bytes = tiparm(state.cursor_style, style);
-            if (bytes != nullptr) write_all(STDOUT_FILENO, bytes);
-            state.shown_shape = style;
-        }
+    if (look.shape != 0 && look.shape != state.shown_shape) {
+        write_all(STDOUT_FILENO, look.shape == kBlockCursor ? state.block_cursor : state.underline_cursor);
+        state.shown_shape = look.shape;
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "cp437.h"
 #include "terminal/box_glyphs.h"
+#include "terminal/cell_look.h"
 #include "terminal/terminal_guard.h"
 #include "terminal/terminal_io.h"
 
@@ -88,8 +89,7 @@ void PromptBackend::draw() {
     output_ += '\r';
     append_move(output_, cursor % width, 'C');
     if (!block_cursor_.empty()) {
-        CursorShape shape = screen_cursor_shape();
-        const std::string* style = shape.start > shape.end ? &block_cursor_ : &underline_cursor_;
+        const std::string* style = is_insert_cursor(screen_cursor_shape()) ? &block_cursor_ : &underline_cursor_;
         if (style != shown_cursor_) output_ += *style;
         shown_cursor_ = style;
     }
