@@ -1,14 +1,26 @@
 // The ending guard: the handler of every ending signal, and the hooks it runs.
 #include "guard/ending_guard.h"
 
+#include <signal.h>
+
 #include <atomic>
 #include <csignal>
 
 namespace {
 
-// The signals that end the program by default and can be caught.
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
-                                  SIGBUS, SIGFPE,  SIGILL, SIGABRT};
+// The signals whose default action ends the process and that can be caught. The
+// real-time signals, SIGRTMIN to SIGRTMAX, end it too; their numbers are known only at
+// run time. PIPE and XFSZ would end it as well, but are ignored instead (below).
+constexpr int kEndingSignals[] = {
+    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS, SIGFPE, SIGUSR1,
+    SIGSEGV, SIGUSR2, SIGALRM, SIGTERM, SIGXCPU,   SIGVTALRM, SIGPROF, SIGIO, SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
 
 // Filled in before the count says so: a handler reads only slots already complete.
 EndingHook hooks[kEndingHookSlots] = {};
@@ -16,11 +28,31 @@ std::atomic<int> hook_count{0};
 static_assert(std::atomic<int>::is_always_lock_free, "handlers need lock-free counts");
 
 void on_ending_signal(int signal_number) {
+    // Every other signal is held while this runs (see guard_ending), so the hooks run
+    // once and the first signal is the one the process ends by.
     run_ending_hooks();
-    // Ended by the signal itself; it is blocked until this handler returns, and then
-    // the default action ends the process.
-    std::signal(signal_number, SIG_DFL);
+    struct sigaction default_action {};
+    default_action.sa_handler = SIG_DFL;
+    sigemptyset(&default_action.sa_mask);
+    sigaction(signal_number, &default_action, nullptr);
+    // Sent again, then let through: the default action ends the process here.
     std::raise(signal_number);
+    sigset_t this_one;
+    sigemptyset(&this_one);
+    sigaddset(&this_one, signal_number);
+    sigprocmask(SIG_UNBLOCK, &this_one, nullptr);
+}
+
+// A signal the program was started with ignored (HUP under nohup, INT and QUIT in a
+// background job) stays ignored: whoever started it asked for that.
+void guard_ending(int signal_number) {
+    struct sigaction action {};
+    if (sigaction(signal_number, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) return;
+    action = {};
+    action.sa_handler = on_ending_signal;
+    sigfillset(&action.sa_mask);
+    action.sa_flags = 0;
+    sigaction(signal_number, &action, nullptr);
 }
 
 }  // namespace
@@ -37,7 +69,8 @@ void install_ending_guard() {
     // Every write is checked: a closed pipe or a full disk is an error, not a kill.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
-    for (int signal_number : kEndingSignals) set_signal_handler(signal_number, on_ending_signal);
+    for (int signal_number : kEndingSignals) guard_ending(signal_number);
+    for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) guard_ending(signal_number);
 }
 
 bool add_ending_hook(EndingHook hook) {

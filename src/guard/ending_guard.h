@@ -7,9 +7,11 @@
 // calls, and it must be harmless when there is nothing to clean up or when it runs twice.
 using EndingHook = void (*)();
 
-// Installs the handler for every ending signal, and makes a closed pipe or a file size
-// limit a failed write rather than an ending. Call once, before anything needs
-// cleaning up: curses, for one, leaves alone the signals it finds handled.
+// Installs the handler for every signal that would end the program (the real-time
+// ones included) but those it was started with ignored, which stay ignored; and makes
+// a closed pipe or a file size limit a failed write rather than an ending. Call once,
+// before anything needs cleaning up: curses, for one, leaves alone the signals it
+// finds handled.
 void install_ending_guard();
 
 // Adds a hook, run after those added before it; a hook already there is not added

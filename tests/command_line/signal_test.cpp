@@ -1,17 +1,21 @@
 // scriblet-gen interrupted while it writes: the temporary file goes, the procedure
-// file that was there stays, and the process ends by the signal.
+// file that was there stays, and the process ends by the signal; a signal ignored from
+// the start stays ignored.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "dbf_builder.h"
 #include "golden.h"
@@ -30,51 +34,99 @@ bool temporary_file_in(const std::string& dir) {
     return found;
 }
 
-// A format file that keeps the run writing for a while.
-std::string long_format_file() {
-    std::string line = "@ 3,20 GET CUST->NAME PICTURE '@!'\r\n";
-    std::string text;
-    text.reserve(80 << 20);
-    while (text.size() < (80u << 20)) text += line;
-    return text;
+// A format file that keeps the run writing for a while, made once and linked into
+// each folder that needs it.
+const std::string& long_format_file() {
+    static const std::string path = [] {
+        std::string line = "@ 3,20 GET CUST->NAME PICTURE '@!'\r\n";
+        std::string text;
+        text.reserve(80 << 20);
+        while (text.size() < (80u << 20)) text += line;
+        return write_temp_file(temp_dir(), "LONG.FMT", text);
+    }();
+    return path;
 }
 
-TEST(GenSignals, EachEndingSignalRemovesTheTemporaryFileAndKeepsTheOldOne) {
-    const std::string format = long_format_file();
-    for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-        std::string dir = temp_dir();
-        DbfLayout layout;
-        layout.fields = {{"NAME", 'C', 20}};
-        write_temp_file(dir, "CUST.DBF", dbf_bytes(layout));
-        write_temp_file(dir, "CUST.FMT", format);
-        std::string old_file = write_temp_file(dir, "CUST.PRG", "the old procedure file\r\n");
+// Starts scriblet-gen in dir, with the given signals ignored as a parent may start it
+// (nohup, a background job) and no core files; returns once its temporary file is
+// being written in the folder watched, or -1 when none appeared.
+pid_t start_writing(const std::string& dir, const std::vector<std::string>& args, const std::string& watched,
+                    const std::vector<int>& ignored = {}) {
+    pid_t child = fork();
+    if (child == 0) {
+        int null = open("/dev/null", O_RDWR);
+        if (null < 0 || chdir(dir.c_str()) != 0) _exit(125);
+        dup2(null, 0);
+        dup2(null, 1);
+        dup2(null, 2);
+        rlimit no_core{0, 0};
+        setrlimit(RLIMIT_CORE, &no_core);
+        for (int signal_number : ignored) signal(signal_number, SIG_IGN);
+        std::vector<char*> argv;
+        std::string program = SCRIBLET_GEN_BIN;
+        argv.push_back(program.data());
+        std::vector<std::string> copies = args;
+        for (std::string& arg : copies) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(126);
+    }
+    if (child < 0) return -1;
+    // Polled, not timed: the signal goes once the temporary file is being written.
+    for (int i = 0; i < 3000; ++i) {
+        if (temporary_file_in(watched)) return child;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return -1;
+}
 
-        pid_t child = fork();
-        if (child == 0) {
-            int null = open("/dev/null", O_RDWR);
-            if (null < 0 || chdir(dir.c_str()) != 0) _exit(125);
-            dup2(null, 0);
-            dup2(null, 1);
-            dup2(null, 2);
-            execl(SCRIBLET_GEN_BIN, SCRIBLET_GEN_BIN, "--quiet", "--force", "CUST", nullptr);
-            _exit(126);
-        }
-        ASSERT_GT(child, 0);
-        // Polled, not timed: the signal goes once the temporary file is being written.
-        bool writing = false;
-        for (int i = 0; i < 3000 && !writing; ++i) {
-            writing = temporary_file_in(dir);
-            if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        kill(child, signal_number);
+std::string folder_for_a_long_run() {
+    std::string dir = temp_dir();
+    DbfLayout layout;
+    layout.fields = {{"NAME", 'C', 20}};
+    write_temp_file(dir, "CUST.DBF", dbf_bytes(layout));
+    if (link(long_format_file().c_str(), (dir + "/CUST.FMT").c_str()) != 0) std::abort();
+    write_temp_file(dir, "CUST.PRG", "the old procedure file\r\n");
+    return dir;
+}
+
+// Every signal that would end the run, the real-time ones included, removes the
+// temporary file and ends the process by that same signal. One the run was started
+// with ignored stays ignored: the run goes on until a signal it does take ends it.
+TEST(GenSignals, EachEndingSignalRemovesTheTemporaryFileAndKeepsTheOldOne) {
+    struct Case {
+        std::string name;
+        int signal_number;
+        bool ignored_at_start;
+    };
+    const Case cases[] = {
+        {"INT", SIGINT, false},        {"TERM", SIGTERM, false},      {"HUP", SIGHUP, false},
+        {"QUIT", SIGQUIT, false},      {"USR1", SIGUSR1, false},      {"USR2", SIGUSR2, false},
+        {"ALRM", SIGALRM, false},      {"VTALRM", SIGVTALRM, false},  {"PROF", SIGPROF, false},
+        {"TRAP", SIGTRAP, false},      {"SYS", SIGSYS, false},        {"XCPU", SIGXCPU, false},
+        {"ABRT", SIGABRT, false},      {"IO", SIGIO, false},          {"RTMIN", SIGRTMIN, false},
+        {"RTMIN+3", SIGRTMIN + 3, false}, {"RTMAX", SIGRTMAX, false},
+        {"HUP under nohup", SIGHUP, true}, {"INT in a background job", SIGINT, true},
+    };
+    for (const Case& c : cases) {
+        std::string dir = folder_for_a_long_run();
+        std::vector<int> ignored;
+        if (c.ignored_at_start) ignored = {c.signal_number};
+        pid_t child = start_writing(dir, {"--quiet", "--force", "CUST"}, dir, ignored);
+        ASSERT_GT(child, 0) << "no temporary file appeared: " << c.name;
+        kill(child, c.signal_number);
+        // An ignored one changes nothing; TERM, sent after it, then ends the run.
+        int expected = c.ignored_at_start ? SIGTERM : c.signal_number;
+        if (c.ignored_at_start) kill(child, SIGTERM);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(writing) << "no temporary file appeared, signal " << signal_number;
         // A run that had already finished would have exited 0: then this proves nothing.
-        ASSERT_TRUE(WIFSIGNALED(status)) << "signal " << signal_number;
-        EXPECT_EQ(WTERMSIG(status), signal_number);
-        EXPECT_FALSE(temporary_file_in(dir)) << "signal " << signal_number;
-        EXPECT_EQ(read_file(old_file), "the old procedure file\r\n");
+        ASSERT_TRUE(WIFSIGNALED(status)) << c.name;
+        EXPECT_EQ(WTERMSIG(status), expected) << c.name;
+        EXPECT_FALSE(temporary_file_in(dir)) << c.name;
+        EXPECT_EQ(read_file(dir + "/CUST.PRG"), "the old procedure file\r\n") << c.name;
     }
 }
 
@@ -82,37 +134,17 @@ TEST(GenSignals, EachEndingSignalRemovesTheTemporaryFileAndKeepsTheOldOne) {
 // the run goes on in the folder where it now is, so that folder ends with the new
 // file, or after a signal the old one, and never the temporary file.
 TEST(GenSignals, AFolderRenamedWhileWritingKeepsTheOldOrTheNewFileAndNoTemporaryOne) {
-    const std::string format = long_format_file();
     for (int signal_number : {0, SIGTERM}) {
-        std::string dir = temp_dir();
-        DbfLayout layout;
-        layout.fields = {{"NAME", 'C', 20}};
-        write_temp_file(dir, "CUST.DBF", dbf_bytes(layout));
-        write_temp_file(dir, "CUST.FMT", format);
+        std::string dir = folder_for_a_long_run();
         std::string out = dir + "/out";
         mkdir(out.c_str(), 0777);
         write_temp_file(out, "CUST.PRG", "the old procedure file\r\n");
 
-        pid_t child = fork();
-        if (child == 0) {
-            int null = open("/dev/null", O_RDWR);
-            if (null < 0 || chdir(dir.c_str()) != 0) _exit(125);
-            dup2(null, 0);
-            dup2(null, 1);
-            dup2(null, 2);
-            execl(SCRIBLET_GEN_BIN, SCRIBLET_GEN_BIN, "--quiet", "--force", "-o", "out/CUST.PRG", "CUST", nullptr);
-            _exit(126);
-        }
-        ASSERT_GT(child, 0);
-        bool writing = false;
-        for (int i = 0; i < 3000 && !writing; ++i) {
-            writing = temporary_file_in(out);
-            if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        pid_t child = start_writing(dir, {"--quiet", "--force", "-o", "out/CUST.PRG", "CUST"}, out);
+        ASSERT_GT(child, 0) << "no temporary file appeared";
         kill(child, SIGSTOP);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
-        ASSERT_TRUE(writing) << "no temporary file appeared";
         ASSERT_TRUE(WIFSTOPPED(status)) << "the run ended before it was stopped";
         std::string moved = dir + "/moved";
         ASSERT_EQ(rename(out.c_str(), moved.c_str()), 0);

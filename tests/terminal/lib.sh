@@ -37,16 +37,18 @@ finish() {
 cp "$SOURCE_DIR/examples/CUSTOMER.DBF" "$WORK/CUSTOMER.DBF"
 cp "$SOURCE_DIR/examples/CUSTOMER.FMT" "$WORK/CUSTOMER.FMT"
 
-# start [-s COLSxROWS] [-j] [VAR=value | -u VAR ...] -- ARGS...
+# start [-s COLSxROWS] [-j] [-i SIGNALS] [VAR=value | -u VAR ...] -- ARGS...
 # Runs the program in a fresh pane (80x25 by default, tmux-256color, a UTF-8 locale)
 # from a script that records the terminal modes before and after, the process id
 # and the exit status. -j runs it as a job of its own, in the terminal's foreground,
-# so that the signal keys (Ctrl+C, Ctrl+\) reach the program alone.
+# so that the signal keys (Ctrl+C, Ctrl+\) reach the program alone. -i starts it with
+# the signals named (as "HUP INT") ignored, as nohup or a background job would.
 start() {
-    local size=80x25 jobs=""
+    local size=80x25 jobs="" ignored=""
     if [ "${1:-}" = -s ]; then size=$2; shift 2; fi
     # With a trap of its own the script outlives a program ended by Ctrl+C.
     if [ "${1:-}" = -j ]; then jobs="set -m; trap true INT QUIT"; shift; fi
+    if [ "${1:-}" = -i ]; then ignored="trap '' $2"; shift 2; fi
     local vars=()
     while [ $# -gt 0 ] && [ "$1" != -- ]; do vars+=("$1"); shift; done
     [ "${1:-}" = -- ] && shift
@@ -56,6 +58,9 @@ start() {
     {
         echo 'cd "$1"; shift'
         echo "$jobs"
+        echo "$ignored"
+        # Signals that dump core leave no core file behind in the test's folder.
+        echo 'ulimit -c 0'
         echo 'stty -g > stty.before'
         echo 'echo SHELL-SCREEN-BEFORE'
         printf '(echo $BASHPID > pid; exec env'

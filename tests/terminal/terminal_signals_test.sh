@@ -1,5 +1,6 @@
-# Signals on a real terminal: each ending signal at the name prompt, in a menu and in a
-# dialog ends the program by that signal, with the shell's screen and modes back;
+# Signals on a real terminal: each ending signal (the real-time ones included) at the
+# name prompt, in a menu and in a dialog ends the program by that signal, with the
+# shell's screen and modes back; one ignored from the start stays ignored;
 # the signal keys keep their meaning; a stop gives the terminal back and a continue
 # repaints the whole screen.
 . "$(dirname "$0")/lib.sh"
@@ -39,7 +40,33 @@ HUP 1 dialog
 QUIT 3 prompt
 QUIT 3 menu
 QUIT 3 dialog
+USR1 10 menu
+USR2 12 dialog
+ALRM 14 menu
+VTALRM 26 menu
+PROF 27 prompt
+TRAP 5 menu
+SYS 31 menu
+XCPU 24 dialog
+ABRT 6 menu
+IO 29 menu
+RTMIN 34 menu
+RTMIN+5 39 prompt
+RTMAX 64 dialog
 EOF
+
+# A signal ignored when the program starts (HUP under nohup, INT and QUIT in a
+# background job) stays ignored: the program goes on taking keys and leaves as usual.
+for signal in HUP INT QUIT; do
+    start -i "$signal" -- CUSTOMER.DBF
+    wait_opening_screen || continue
+    kill -"$signal" "$(program_pid)"
+    keys Down Enter
+    wait_text "Options menu" || { echo "  ($signal ignored from the start)"; continue; }
+    keys Escape Escape
+    expect_status 0 || echo "  ($signal ignored from the start)"
+    expect_terminal_restored
+done
 
 # At the name prompt the line stays in the scrollback; the shell's next line starts
 # below it.
