@@ -2,6 +2,7 @@
 // format file, and told one at a time.
 #include "command_line/checks.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -19,9 +20,82 @@ constexpr std::size_t kVariableNameKept = 10;
 // A quoted text shown in a warning is cut after this many characters.
 constexpr std::size_t kQuoteShown = 40;
 
-
 std::string memory_variable(const RunState& run, const FieldDescriptor& field) {
     return std::string(run.settings.variable_prefix) + std::string(field_name(field));
+}
+
+// A name as a warning shows it when the name itself is at fault: a control code as
+// \xHH, so that it is seen and a terminal never acts on it, and a backslash doubled.
+std::string escaped(std::string_view cp437) {
+    std::string text;
+    for (char c : cp437) {
+        auto byte = static_cast<unsigned char>(c);
+        if (is_control_code(byte)) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            text += "\\x";
+            text += kHex[byte >> 4];
+            text += kHex[byte & 0x0F];
+        } else if (c == '\\') {
+            text += "\\\\";
+        } else {
+            text += cp437_glyphs(std::string_view(&c, 1));
+        }
+    }
+    return text;
+}
+
+// What dBase reads an arithmetic sign inside a name as.
+const char* arithmetic_reading(char c) {
+    switch (c) {
+    case '+': return "an addition";
+    case '-': return "a subtraction";
+    case '*': return "a multiplication";
+    case '/': return "a division";
+    default: return nullptr;
+    }
+}
+
+bool is_name_character(char c) { return is_ascii_letter(c) || (c >= '0' && c <= '9') || c == '_'; }
+
+// A field that dBase cannot name as the statements name it: what those statements
+// become. "" for a name that dBase can take.
+std::string name_hazard(const RunState& run, int field_number, const FieldDescriptor& field) {
+    std::string_view name = field_name(field);
+    if (is_dbase_name(name)) return "";
+    std::string variable = memory_variable(run, field);
+    std::string shown_name = escaped(name);
+    std::string declared = "PUBLIC " + escaped(variable);
+    if (name.empty())
+        return "field " + std::to_string(field_number) +
+               ": the name is empty, so the statements that name the field name no field, and "
+               "its memory variable is the prefix alone: " + declared;
+    std::string field_text = "field " + shown_name + ": ";
+    for (char c : name) {
+        auto byte = static_cast<unsigned char>(c);
+        if (!is_control_code(byte)) continue;
+        return field_text + "the name holds the control code " + escaped(std::string_view(&c, 1)) +
+               ", which goes into the procedure file as it stands and breaks every line that "
+               "names the field, " + declared + " the first";
+    }
+    std::string stored = "STORE " + shown_name + " TO " + escaped(variable);
+    if (name.size() > kDbaseNameMax) {
+        std::string_view kept = name.substr(0, kDbaseNameMax);
+        return field_text + "the name has " + std::to_string(name.size()) +
+               " characters, and dBase keeps " + std::to_string(kDbaseNameMax) + " of a name: " +
+               stored + " and the other statements that name the field name " + escaped(kept) +
+               " instead";
+    }
+    if (!is_ascii_letter(name[0]))
+        return field_text + "a dBase name begins with a letter, and this one with \"" +
+               escaped(name.substr(0, 1)) + "\": " + stored +
+               " and the other statements that name the field cannot compile";
+    char odd = *std::find_if_not(name.begin(), name.end(), is_name_character);
+    std::string text = field_text + "the name holds \"" + escaped(std::string_view(&odd, 1)) +
+                       "\", and a dBase name only letters, digits and underscores: ";
+    if (const char* reading = arithmetic_reading(odd))
+        return text + "dBase reads " + escaped(variable) + " in " + declared + " as " + reading +
+               ", and the other statements that name the field likewise";
+    return text + declared + " and the other statements that name the field cannot compile";
 }
 
 // The memory variables of EDIT and ADDREC, which a field of the same name hides.
@@ -217,22 +291,40 @@ private:
                  "procedures name no field");
             return;
         }
-        bool has_alias = alias_at(token, 0, alias_);
         std::string_view name = token_field_name(token, alias_.size());
-        if (has_alias) check_variable(line, token, name, get);
-        else
-            warn(get + " does not begin with the alias " + cp437_glyphs(alias_) +
-                 ": EDITDATA leaves the GET on the database field, and BLNKDISP cuts " +
-                 std::to_string(alias_.size()) + " characters from a token that does not carry them");
+        if (!alias_at(token, 0, alias_)) {
+            check_get_without_alias(token, name, get);
+            return;
+        }
+        check_variable(line, token, name, get);
 
         if (index_.find(name) >= 0) return;
         std::string text = get + ": " + (name.empty() ? std::string("no field name follows the alias")
                                                       : cp437_glyphs(name) + " is no field of the table");
         text += " (the name must match a field exactly, case included";
-        int loose = has_alias ? find_field_ignoring_case(run_.field_table, name) : -1;
+        int loose = find_field_ignoring_case(run_.field_table, name);
         if (loose >= 0) text += "; the field is " + cp437_glyphs(field_name(run_.field_table.fields[loose]));
         text += "): BLNKDISP falls back to LEN(" + cp437_glyphs(token) +
                 ") and the procedures may name a field that does not exist";
+        warn(text);
+    }
+
+    // BLNKDISP cuts the alias's length from every token: told with the token as written,
+    // whatever is left of it.
+    void check_get_without_alias(std::string_view token, std::string_view rest, const std::string& get) {
+        std::string shown_token = cp437_glyphs(token);
+        std::string text = get + " does not begin with the alias " + cp437_glyphs(alias_) +
+                           ": EDITDATA leaves the GET on the database field, and BLNKDISP cuts " +
+                           std::to_string(alias_.size()) +
+                           " characters from a token that does not carry them: ";
+        if (rest.empty())
+            text += "nothing of " + shown_token + " is left, so it blanks LEN(" + shown_token + ")";
+        else if (index_.find(rest) >= 0)
+            text += "what is left of " + shown_token + ", " + cp437_glyphs(rest) +
+                    ", is taken for the field " + cp437_glyphs(rest);
+        else
+            text += "what is left of " + shown_token + ", " + cp437_glyphs(rest) +
+                    ", is no field, so it blanks LEN(" + shown_token + ")";
         warn(text);
     }
 
@@ -297,7 +389,9 @@ int check_table(const RunState& run, WarningSink& sink) {
             warn("field " + name + ": the variable name " + cp437_glyphs(memory_variable(run, field)) +
                  " is longer than " + std::to_string(kNameLengthLimit) +
                  " characters (the procedure file lists it as an error)");
-        if (is_memo(field)) continue;
+        if (is_memo(field)) continue;  // the statements name no memo field
+        std::string hazard = name_hazard(run, i + 1, field);
+        if (!hazard.empty()) warn(hazard);
         std::string variable = memory_variable(run, field);
         for (int earlier = 0; earlier < i; ++earlier) {
             const FieldDescriptor& other = table.fields[earlier];

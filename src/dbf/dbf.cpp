@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "ascii.h"
+
 namespace {
 
 constexpr int kHeaderBytes = 32;
@@ -89,6 +91,13 @@ std::string_view field_name(const FieldDescriptor& field) {
     const void* nul = std::memchr(field.name, '\0', kFieldNameBytes);
     std::size_t length = nul ? static_cast<const char*>(nul) - field.name : kFieldNameBytes;
     return std::string_view(field.name, length);
+}
+
+bool is_dbase_name(std::string_view name) {
+    if (name.empty() || name.size() > kDbaseNameMax || !is_ascii_letter(name[0])) return false;
+    for (char c : name)
+        if (!is_ascii_letter(c) && !(c >= '0' && c <= '9') && c != '_') return false;
+    return true;
 }
 
 int read_dbf_header(std::FILE* file, DbfHeader& header, FieldTable& table,

@@ -39,6 +39,13 @@ inline bool is_memo(const FieldDescriptor& field) { return field.type == 'M'; }
 // The name up to its first NUL, never past its 11 bytes.
 std::string_view field_name(const FieldDescriptor& field);
 
+// dBase keeps this many characters of a name.
+constexpr std::size_t kDbaseNameMax = 10;
+
+// Whether dBase can name a field so: a letter, then letters, digits or underscores, at
+// most 10 characters. Small letters count, as dBase compares names in capitals.
+bool is_dbase_name(std::string_view name);
+
 // Why a file is not ours.
 enum class HeaderRefusal {
     kNone,

@@ -168,14 +168,27 @@ const std::vector<HazardCase>& hazard_cases() {
           "BLNKDISP and DISPDAT take a line only when its first capital S or G is the GET's, "
           "so CUST->CITY is never edited, blanked or shown (put the GET on a line of its own)"},
          in_format(replaced(5, "@ 4,20 GET CUST->CITY"))},
+        // One warning, naming the token as written, whatever the cut leaves of it.
         {"a GET without the alias",
          in_format(replaced(5, "@ 4,20 GET CITY")),
          {"cust.fmt:5: GET CITY does not begin with the alias CUST->: EDITDATA leaves the GET "
           "on the database field, and BLNKDISP cuts 6 characters from a token that does not "
-          "carry them",
-          "cust.fmt:5: GET CITY: no field name follows the alias"},
+          "carry them: nothing of CITY is left, so it blanks LEN(CITY)"},
          // The alias in any case is the alias.
          in_format(replaced(5, "@ 4,20 GET cust->CITY"))},
+        {"a GET without the alias longer than it",
+         in_format(replaced(5, "@ 4,20 GET ADDRESSCITY")),
+         {"cust.fmt:5: GET ADDRESSCITY does not begin with the alias CUST->: EDITDATA leaves "
+          "the GET on the database field, and BLNKDISP cuts 6 characters from a token that "
+          "does not carry them: what is left of ADDRESSCITY, SCITY, is no field, so it blanks "
+          "LEN(ADDRESSCITY)"},
+         in_format(replaced(5, "@ 4,20 GET CUST->CITY"))},
+        {"a GET without the alias whose rest is a field",
+         in_format(replaced(5, "@ 4,20 GET HOMES_CITY")),
+         {"cust.fmt:5: GET HOMES_CITY does not begin with the alias CUST->: EDITDATA leaves "
+          "the GET on the database field, and BLNKDISP cuts 6 characters from a token that "
+          "does not carry them: what is left of HOMES_CITY, CITY, is taken for the field CITY"},
+         in_format(replaced(5, "@ 4,20 GET CUST->CITY"))},
         {"a field name in another case",
          in_format(replaced(5, "@ 4,20 GET CUST->City")),
          {"cust.fmt:5: GET CUST->City: City is no field of the table (the name must match a "
@@ -209,6 +222,50 @@ const std::vector<HazardCase>& hazard_cases() {
           "10, so they are one variable there"},
          // A memo field has no variable to clash with.
          in_table(fields_plus({{"CUSTNAME01", 'C', 10}, {"CUSTNAME02", 'M', 10}}))},
+        // Field names that dBase cannot take; small letters are letters.
+        {"a field name holding a minus",
+         in_table(fields_plus({{"marker-col", 'C', 5}})),
+         {"cust.dbf: field marker-col: the name holds \"-\", and a dBase name only letters, "
+          "digits and underscores: dBase reads Mmarker-col in PUBLIC Mmarker-col as a "
+          "subtraction, and the other statements that name the field likewise"},
+         in_table(fields_plus({{"marker_col", 'C', 5}}))},
+        {"a field name holding another sign",
+         in_table(fields_plus({{"A.B", 'C', 5}})),
+         {"cust.dbf: field A.B: the name holds \".\", and a dBase name only letters, digits "
+          "and underscores: PUBLIC MA.B and the other statements that name the field cannot "
+          "compile"},
+         in_table(fields_plus({{"A_B", 'C', 5}}))},
+        {"an empty field name",
+         in_table(fields_plus({{"", 'C', 3}})),
+         {"cust.dbf: field 7: the name is empty, so the statements that name the field name "
+          "no field, and its memory variable is the prefix alone: PUBLIC M"},
+         in_table(fields_plus({{"E", 'C', 3}}))},
+        {"a field name holding a carriage return",
+         in_table(fields_plus({{"A\rB", 'C', 2}})),
+         {"cust.dbf: field A\\x0DB: the name holds the control code \\x0D, which goes into the "
+          "procedure file as it stands and breaks every line that names the field, PUBLIC "
+          "MA\\x0DB the first"},
+         in_table(fields_plus({{"AB", 'C', 2}}))},
+        {"a field name holding Ctrl-Z",
+         in_table(fields_plus({{"C\x1A" "D", 'N', 2}})),
+         {"cust.dbf: field C\\x1AD: the name holds the control code \\x1A"},
+         in_table(fields_plus({{"CD", 'N', 2}}))},
+        {"a field name of 11 characters",
+         in_table(fields_plus({{"ABCDEFGHIJK", 'C', 1}})),
+         {"cust.dbf: field ABCDEFGHIJK: the variable name MABCDEFGHIJK is longer than 11",
+          "cust.dbf: field ABCDEFGHIJK: the name has 11 characters, and dBase keeps 10 of a "
+          "name: STORE ABCDEFGHIJK TO MABCDEFGHIJK and the other statements that name the "
+          "field name ABCDEFGHIJ instead"},
+         in_table(fields_plus({{"ABCDEFGHIJ", 'C', 1}}))},
+        {"a field name that begins with a digit",
+         in_table(fields_plus({{"1ST", 'C', 1}})),
+         {"cust.dbf: field 1ST: a dBase name begins with a letter, and this one with \"1\": "
+          "STORE 1ST TO M1ST and the other statements that name the field cannot compile"},
+         in_table(fields_plus({{"FIRST1", 'C', 1}}))},
+        {"a field name with a letter outside a to z",
+         in_table(fields_plus({{"CAF\x82", 'C', 1}})),
+         {"cust.dbf: field CAF\xC3\xA9: the name holds \"\xC3\xA9\""},
+         in_table(fields_plus({{"CAFE", 'C', 1}}))},
         {"two fields of one name",
          in_table(fields_plus({{"CITY", 'C', 10}})),
          {"cust.dbf: fields CITY and CITY: the memory variables MCITY and MCITY are the same"},
