@@ -17,14 +17,17 @@ namespace {
 
 struct SettingRule {
     int max_length;
+    bool dbase_name;  // part of a dBase name, which holds no character above 127
     const char* forbidden;
 };
 
 // In SettingKind's order.
 constexpr SettingRule kSettingRules[] = {
-    {kPrefixMax, kPrefixForbiddenChars},          {kPrefixMax, kPrefixForbiddenChars},
-    {kEditedFileNameMax, kFileNameForbiddenChars}, {kEditedFileNameMax, kFileNameForbiddenChars},
-    {kDefaultDateMax, kDateForbiddenChars},
+    {kPrefixMax, true, kPrefixForbiddenChars},
+    {kPrefixMax, true, kPrefixForbiddenChars},
+    {kEditedFileNameMax, false, kFileNameForbiddenChars},
+    {kEditedFileNameMax, false, kFileNameForbiddenChars},
+    {kDefaultDateMax, false, kDateForbiddenChars},
 };
 
 const SettingRule& rule_of(SettingKind kind) { return kSettingRules[static_cast<int>(kind)]; }
@@ -64,7 +67,8 @@ SettingCheck check_setting(SettingKind kind, std::string_view value) {
         return SettingCheck{SettingCheck::kTooLong, 0};
     for (char c : value) {
         auto byte = static_cast<unsigned char>(c);
-        if (is_control_code(byte) || (c != '\0' && std::strchr(rule.forbidden, c) != nullptr))
+        if (is_control_code(byte) || (rule.dbase_name && byte >= 0x80) ||
+            (c != '\0' && std::strchr(rule.forbidden, c) != nullptr))
             return SettingCheck{SettingCheck::kRefusedCharacter, byte};
     }
     return SettingCheck{};

@@ -30,8 +30,9 @@ struct SettingCheck {
 };
 
 // Whether value (code page 437, letters already as capitals) may stand as the setting:
-// no longer than the dialog holds, no character of the setting's forbidden set, and
-// no control code (1 to 31, 127), which would split or break the generated lines.
+// no longer than the dialog holds, no character of the setting's forbidden set, no
+// control code (1 to 31, 127), which would split or break the generated lines, and in
+// a prefix no character above 127, which no dBase name holds.
 SettingCheck check_setting(SettingKind kind, std::string_view value);
 
 // Upper-cases a to z and appends ".DBF" unless the last four characters are exactly

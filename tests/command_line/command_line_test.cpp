@@ -144,6 +144,13 @@ const std::vector<CommandCase>& command_cases() {
          false, "", {}, {"CUSTOMER.PRG"}},
         {"a control code in a prefix", {"-v", "a\tb", "customer"}, nothing, 2,
          "scriblet-gen: --variable-prefix: \"A", true, "", {}, {"CUSTOMER.PRG"}},
+        // No dBase name holds a letter above 127, though code page 437 has it.
+        {"a letter above 127 in the variable prefix", {"-v", "\xC3\xBC", "customer"}, nothing, 2,
+         usage("--variable-prefix: \"\xC3\xBC\" holds \"\xC3\xBC\", which is not allowed there"),
+         false, "", {}, {"CUSTOMER.PRG"}},
+        {"a letter above 127 in the procedure prefix", {"-p", "a\xC3\xA9", "customer"}, nothing, 2,
+         usage("--procedure-prefix: \"A\xC3\xA9\" holds \"\xC3\xA9\", which is not allowed there"),
+         false, "", {}, {"CUSTOMER.PRG"}},
         {"a character code page 437 lacks", {"-v", "\xE2\x82\xAC", "customer"}, nothing, 2,
          usage("--variable-prefix: \"\xE2\x82\xAC\" holds a character that code page 437 lacks"),
          false, "", {}, {"CUSTOMER.PRG"}},

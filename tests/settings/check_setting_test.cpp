@@ -14,7 +14,7 @@ struct Case {
     unsigned char character;
 };
 
-TEST(CheckSetting, LengthForbiddenCharactersAndControlCodes) {
+TEST(CheckSetting, LengthForbiddenCharactersControlCodesAndLettersOfPrefixes) {
     using K = SettingKind;
     const Case cases[] = {
         {K::kVariablePrefix, "M", SettingCheck::kAccepted, 0},
@@ -37,9 +37,13 @@ TEST(CheckSetting, LengthForbiddenCharactersAndControlCodes) {
         {K::kFormatFileName, "X\x1F.FMT", SettingCheck::kRefusedCharacter, 31},
         {K::kDefaultDate, "DATE()\x7F", SettingCheck::kRefusedCharacter, 127},
         {K::kDefaultDate, "\r-", SettingCheck::kRefusedCharacter, '\r'},
-        // Code page 437 letters are characters like any other.
-        {K::kVariablePrefix, "\x8E\x99", SettingCheck::kAccepted, 0},
+        // Code page 437 letters are characters like any other, but in no dBase name.
+        {K::kOutputFileName, "\x81" "BER.PRG", SettingCheck::kAccepted, 0},
         {K::kDefaultDate, "\xFF", SettingCheck::kAccepted, 0},
+        {K::kVariablePrefix, "\x8E\x99", SettingCheck::kRefusedCharacter, 0x8E},
+        {K::kVariablePrefix, "A\x80", SettingCheck::kRefusedCharacter, 0x80},
+        {K::kProcedurePrefix, "P\xFE", SettingCheck::kRefusedCharacter, 0xFE},
+        {K::kProcedurePrefix, "\xFF", SettingCheck::kRefusedCharacter, 0xFF},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
