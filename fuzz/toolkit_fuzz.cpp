@@ -315,34 +315,54 @@ void fuzz_error_box(FuzzedDataProvider& input) {
 // The setting a dialog edits, and the rules it must hold to once the dialog is done.
 struct Setting {
     char* text;
-    int max_length;
+    int max_length;  // characters; for a file name, bytes of UTF-8
     const char* forbidden;
+    bool file_name;
+    bool dbase_name;
 };
 
 Setting setting_of(int index) {
     Settings& s = run_state().settings;
     switch (index) {
-    case 0: return {s.variable_prefix, kPrefixMax, kPrefixForbiddenChars};
-    case 1: return {s.procedure_prefix, kPrefixMax, kPrefixForbiddenChars};
-    case 2: return {s.output_file_name, kEditedFileNameMax, kFileNameForbiddenChars};
-    case 3: return {s.format_file_name, kEditedFileNameMax, kFileNameForbiddenChars};
-    default: return {s.default_date, kDefaultDateMax, kDateForbiddenChars};
+    case 0: return {s.variable_prefix, kPrefixMax, kPrefixForbiddenChars, false, true};
+    case 1: return {s.procedure_prefix, kPrefixMax, kPrefixForbiddenChars, false, true};
+    case 2: return {s.output_file_name, kFileNameMaxBytes, kFileNameForbiddenChars, true, false};
+    case 3: return {s.format_file_name, kFileNameMaxBytes, kFileNameForbiddenChars, true, false};
+    default: return {s.default_date, kDefaultDateMax, kDateForbiddenChars, false, false};
     }
 }
+
+// The values the dialogs opened with, which they take back unchecked.
+std::string opened_with[5];
 
 void check_settings() {
     for (int i = 0; i < 5; ++i) {
         Setting s = setting_of(i);
-        check(std::strlen(s.text) <= static_cast<std::size_t>(s.max_length), "a setting longer than its dialog allows");
+        if (opened_with[i] == s.text) continue;
+        std::size_t length = s.file_name ? cp437_to_utf8(s.text).size() : std::strlen(s.text);
+        check(length <= static_cast<std::size_t>(s.max_length), "a setting longer than its dialog allows");
         check(std::strpbrk(s.text, s.forbidden) == nullptr, "a setting holds a character its dialog refuses");
-        for (const char* c = s.text; *c != '\0'; ++c)
-            check(static_cast<unsigned char>(*c) >= 0x20 && *c != 0x7F, "a setting holds a control code");
+        for (const char* c = s.text; *c != '\0'; ++c) {
+            auto byte = static_cast<unsigned char>(*c);
+            check(byte >= 0x20 && byte != 0x7F, "a setting holds a control code");
+            check(!s.dbase_name || byte < 0x80, "a prefix holds a character above 127");
+        }
     }
+}
+
+void remember_opened_values() {
+    for (int i = 0; i < 5; ++i) opened_with[i] = setting_of(i).text;
 }
 
 void fuzz_dialog(FuzzedDataProvider& input) {
     int index = input.ConsumeIntegralInRange(0, 4);
     Setting s = setting_of(index);
+    // Sometimes a file name as start-up may derive it: anything a data file name holds.
+    if (s.file_name && input.ConsumeBool()) {
+        std::string derived = input.ConsumeRandomLengthString(200);
+        std::snprintf(s.text, kNameCapacity, "%s", derived.c_str());
+    }
+    remember_opened_values();
     Snapshot before = snapshot();
     field = Field{s.text, s.max_length, 0, 0, 0, false};
     field_open = true;
@@ -353,6 +373,7 @@ void fuzz_dialog(FuzzedDataProvider& input) {
 }
 
 void fuzz_options_menu(FuzzedDataProvider&) {
+    remember_opened_values();
     Snapshot before = snapshot();
     options_menu();
     check_settings();

@@ -1,7 +1,7 @@
 // The main menu and the options menu with its five dialogs.
 #include "driver/main_menu.h"
 
-#include <cstring>
+#include <string>
 
 #include "driver/generation_run.h"
 #include "driver/structure_window.h"
@@ -32,24 +32,36 @@ struct OptionDialog {
     const char* prompt;
     SettingKind kind;
     char* (*setting)(Settings&);
-    int right;  // the prefixes need a narrower window
+    int right;          // the prefixes need a narrower window
+    int field_columns;  // 0: the field is as wide as its longest value; else it scrolls
 };
 
 constexpr int kPrefixDialogRight = 45;
 constexpr int kWideDialogRight = 65;
+// A file name shows in the 25 cells that held a whole name on the PC, and scrolls there.
+constexpr int kFileNameColumns = 25;
 
 const OptionDialog kOptionDialogs[] = {
     {"Enter variable prefix name: ", SettingKind::kVariablePrefix,
-     [](Settings& s) { return s.variable_prefix; }, kPrefixDialogRight},
+     [](Settings& s) { return s.variable_prefix; }, kPrefixDialogRight, 0},
     {"Enter procedure prefix name: ", SettingKind::kProcedurePrefix,
-     [](Settings& s) { return s.procedure_prefix; }, kPrefixDialogRight},
+     [](Settings& s) { return s.procedure_prefix; }, kPrefixDialogRight, 0},
     {"Enter output filename: ", SettingKind::kOutputFileName,
-     [](Settings& s) { return s.output_file_name; }, kWideDialogRight},
+     [](Settings& s) { return s.output_file_name; }, kWideDialogRight, kFileNameColumns},
     {"Enter format filename: ", SettingKind::kFormatFileName,
-     [](Settings& s) { return s.format_file_name; }, kWideDialogRight},
+     [](Settings& s) { return s.format_file_name; }, kWideDialogRight, kFileNameColumns},
     {"Enter default date: ", SettingKind::kDefaultDate,
-     [](Settings& s) { return s.default_date; }, kWideDialogRight},
+     [](Settings& s) { return s.default_date; }, kWideDialogRight, 0},
 };
+
+void edit_setting(const OptionDialog& dialog, char* text, Attribute attribute) {
+    int max_length = setting_max_length(dialog.kind);
+    if (dialog.field_columns > 0)
+        edit_scrolling_line(text, ScrollingField{max_length, dialog.field_columns}, attribute,
+                            kEditUpperCase);
+    else
+        edit_line(text, max_length, attribute, kEditUpperCase);
+}
 constexpr int kOptionCount = sizeof kOptionDialogs / sizeof kOptionDialogs[0];
 
 }  // namespace
@@ -102,17 +114,16 @@ void option_dialog(int index) {
     const OptionDialog& dialog = kOptionDialogs[index];
     RunState& run = run_state();
     char* text = dialog.setting(run.settings);
-    int max_length = setting_max_length(dialog.kind);
-    // A derived name may be longer than an edited one may be; it is cut on opening,
-    // whatever the user does next.
-    if (static_cast<int>(std::strlen(text)) > max_length) text[max_length] = '\0';
+    // The value the dialog opens with is taken back as it stands, so a derived name that
+    // the checks would refuse (MY-DATA\CUST.PRG) never holds the user in the dialog.
+    const std::string opened = text;
 
     WindowHandle window = open_window(19, 5, 21, dialog.right, run.colours.dialog_attr,
                                       kSingleLine, kShadow);
     // However the edit ends, the text stands; a refused one is simply edited again.
     do {
         window_print(window, dialog.prompt, 0, 0, kWindowAttribute);
-        edit_line(text, max_length, run.colours.dialog_attr, kEditUpperCase);
-    } while (check_setting(dialog.kind, text).verdict != SettingCheck::kAccepted);
+        edit_setting(dialog, text, run.colours.dialog_attr);
+    } while (text != opened && check_setting(dialog.kind, text).verdict != SettingCheck::kAccepted);
     close_window(window);
 }

@@ -9,7 +9,9 @@
 constexpr int kNameCapacity = 4096 + 4;  // any path the file system allows, plus ".DBF"
 constexpr int kInteractiveNameMax = 63;  // as typed or given to the interactive program
 constexpr int kPrefixMax = 4;
-constexpr int kEditedFileNameMax = 25;
+// A file name as the file system takes it: a path of 4095 bytes of UTF-8 and its NUL.
+constexpr int kFileNameMaxBytes = 4095;
+static_assert(kFileNameMaxBytes < kNameCapacity);
 constexpr int kDefaultDateMax = 25;
 
 struct Settings {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ascii.h"
+#include "cp437.h"
 
 // The asterisk stands twice in each set, as it always has; it changes nothing.
 const char kPrefixForbiddenChars[] = " ?*'{}[]!@#$%^&*()-+|\\/~`;:.";
@@ -17,17 +18,18 @@ namespace {
 
 struct SettingRule {
     int max_length;
-    bool dbase_name;  // part of a dBase name, which holds no character above 127
+    bool counts_utf8;  // a file name is as long as the bytes it takes on the file system
+    bool dbase_name;   // part of a dBase name, which holds no character above 127
     const char* forbidden;
 };
 
 // In SettingKind's order.
 constexpr SettingRule kSettingRules[] = {
-    {kPrefixMax, true, kPrefixForbiddenChars},
-    {kPrefixMax, true, kPrefixForbiddenChars},
-    {kEditedFileNameMax, false, kFileNameForbiddenChars},
-    {kEditedFileNameMax, false, kFileNameForbiddenChars},
-    {kDefaultDateMax, false, kDateForbiddenChars},
+    {kPrefixMax, false, true, kPrefixForbiddenChars},
+    {kPrefixMax, false, true, kPrefixForbiddenChars},
+    {kFileNameMaxBytes, true, false, kFileNameForbiddenChars},
+    {kFileNameMaxBytes, true, false, kFileNameForbiddenChars},
+    {kDefaultDateMax, false, false, kDateForbiddenChars},
 };
 
 const SettingRule& rule_of(SettingKind kind) { return kSettingRules[static_cast<int>(kind)]; }
@@ -63,7 +65,12 @@ int setting_max_length(SettingKind kind) { return rule_of(kind).max_length; }
 
 SettingCheck check_setting(SettingKind kind, std::string_view value) {
     const SettingRule& rule = rule_of(kind);
-    if (value.size() > static_cast<std::size_t>(rule.max_length))
+    std::size_t length = value.size();
+    if (rule.counts_utf8) {
+        length = 0;
+        for (char c : value) length += cp437_utf8_size(static_cast<unsigned char>(c));
+    }
+    if (length > static_cast<std::size_t>(rule.max_length))
         return SettingCheck{SettingCheck::kTooLong, 0};
     for (char c : value) {
         auto byte = static_cast<unsigned char>(c);

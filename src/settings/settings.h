@@ -20,7 +20,8 @@ extern const char kPrefixForbiddenChars[];
 extern const char kFileNameForbiddenChars[];
 extern const char kDateForbiddenChars[];
 
-// The longest value a dialog lets the user type for the setting.
+// The longest value a dialog lets the user type for the setting: in characters, and for
+// the two file names in the bytes the name takes as UTF-8 on the file system.
 int setting_max_length(SettingKind kind);
 
 struct SettingCheck {

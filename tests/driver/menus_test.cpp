@@ -2,6 +2,9 @@
 // against golden files, the dialogs' checks, and the keys the menus answer.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -236,7 +239,11 @@ TEST_F(Menus, DialogsRefuseTheirForbiddenCharacters) {
         {2, "a b.prg", kKeyEnter, false, "A B.PRG"},
         {2, "out/cust.prg", kKeyEnter, false, "OUT/CUST.PRG"},
         {2, "", kKeyEnter, true, ""},
-        {2, std::string(3000, 'f'), kKeyEnter, true, std::string(25, 'F')},
+        {2, std::string(5000, 'f'), kKeyEnter, true, std::string(4095, 'F')},
+        {2, "\x81" "ber.prg", kKeyEnter, true, "\x81" "BER.PRG"},
+        {3, std::string(2048, '\x81'), kKeyEnter, true, std::string(2047, '\x81')},
+        {0, "\x81", kKeyEnter, false, "\x81"},
+        {1, "p\x9A", kKeyEsc, false, "P\x9A"},
         {3, "x.fmt", kKeyEsc, true, "X.FMT"},
         {3, "x;y", kKeyEnter, false, "X;Y"},
         {4, "'01/02/91'", kKeyEnter, false, "'01/02/91'"},
@@ -309,25 +316,111 @@ TEST_F(Menus, RefusedTextIsEditedFurtherNotRestarted) {
     EXPECT_EQ(keys_left(), 0);
 }
 
-TEST_F(Menus, LongDerivedFileNameIsCutWhenItsDialogOpens) {
-    const std::string derived = "LONGDIRECTORY\\SUBDIRECTORY\\CUSTOMER";
-    for (int index : {2, 3}) {
-        ui_reset();
+TEST_F(Menus, ValueTheDialogOpenedWithIsTakenBackUnchecked) {
+    // A derived name may hold what a typed one may not: left as it is, it stands.
+    const std::string derived = "MY-DATA\\CUST.PRG";
+    for (KeyCode ending : {kKeyEnter, kKeyEsc}) {
         start_run();
-        Settings& settings = run_state().settings;
-        char* name = index == 2 ? settings.output_file_name : settings.format_file_name;
-        std::strcpy(name, (derived + (index == 2 ? ".PRG" : ".FMT")).c_str());
-        script_keys({kKeyEnter});
-        option_dialog(index);
-        EXPECT_EQ(std::string(name), derived.substr(0, 25));
+        std::strcpy(run_state().settings.output_file_name, derived.c_str());
+        script_keys({kKeyEnd, 'x', kKeyBackspace, ending});
+        option_dialog(2);
+        EXPECT_EQ(run_state().settings.output_file_name, derived);
+        EXPECT_EQ(keys_left(), 0);
     }
-    // Abandoned on opening, the name is already cut.
+    // Once edited into another value the checks apply: the hyphen sends it back.
+    start_run();
+    std::strcpy(run_state().settings.output_file_name, derived.c_str());
+    script_keys({kKeyEnd, kKeyLeft, kKeyLeft, kKeyLeft, kKeyLeft, '2', kKeyEnter});
+    EXPECT_THROW(option_dialog(2), ScriptExhausted);
+    EXPECT_STREQ(run_state().settings.output_file_name, "MY-DATA\\CUST2PRG");
+}
+
+// Start-up derives names longer than the field's 25 cells from a data file there.
+const std::string kLongDirectory = "averyverylongfoldername/anotherlongfolder";
+
+class LongNames : public Menus {
+protected:
+    void SetUp() override {
+        Menus::SetUp();
+        ASSERT_EQ(mkdir("averyverylongfoldername", 0777), 0);
+        ASSERT_EQ(mkdir(kLongDirectory.c_str(), 0777), 0);
+        for (const char* name : {"/cust.dbf", "/customers_list.dbf"})
+            write_temp_file(dir_, kLongDirectory + name, dbf_bytes(customer()));
+    }
+    // The program on the data file, at the output filename dialog, then these keys.
+    void at_output_dialog(const std::string& data, const std::vector<KeyCode>& keys,
+                          const std::string& typed = "") {
+        FakePlatform platform;
+        script_keys({kKeyDown, kKeyEnter, kKeyDown, kKeyDown, kKeyEnter});
+        for (KeyCode key : keys) script_keys({key});
+        script_text(typed);
+        EXPECT_THROW(run_program(platform, {kLongDirectory + "/" + data}), ScriptExhausted);
+    }
+    std::string field_cells() { return row_text(kDialogRow).substr(29, 26); }
+};
+
+TEST_F(LongNames, DerivedNameOpensWholeAndUneditedStandsAsItIs) {
+    const std::string derived = "AVERYVERYLONGFOLDERNAME\\ANOTHERLONGFOLDER\\CUST";
+    at_output_dialog("cust", {});
+    expect_golden_screen("driver_dialog_long_name");
+    EXPECT_EQ(field_cells(), derived.substr(0, 25) + " ");
+    EXPECT_STREQ(run_state().settings.output_file_name, (derived + ".PRG").c_str());
+
+    for (int index : {2, 3}) {
+        for (KeyCode ending : {kKeyEnter, kKeyEsc, kKeyDown}) {
+            start_run();
+            Settings& settings = run_state().settings;
+            char* name = index == 2 ? settings.output_file_name : settings.format_file_name;
+            const std::string whole = derived + (index == 2 ? ".PRG" : ".FMT");
+            std::strcpy(name, whole.c_str());
+            script_keys({ending});
+            option_dialog(index);
+            EXPECT_EQ(std::string(name), whole) << index << " " << ending;
+        }
+    }
+}
+
+TEST_F(LongNames, EndOfASixtyCharacterNameIsSeenAndEdited) {
+    const std::string derived = "AVERYVERYLONGFOLDERNAME\\ANOTHERLONGFOLDER\\CUSTOMERS_LIST.PRG";
+    ASSERT_EQ(derived.size(), 60u);
+    at_output_dialog("customers_list", {kKeyEnd, kKeyBackspace, kKeyBackspace, kKeyBackspace},
+                     "txt");
+    expect_golden_screen("driver_dialog_long_name_edited");
+    // The last 25 characters, the cursor just past them.
+    const std::string edited = derived.substr(0, 57) + "TXT";
+    EXPECT_EQ(field_cells(), edited.substr(35) + " ");
+    EXPECT_EQ(screen_cursor_col(), 29 + 25);
+    EXPECT_EQ(run_state().settings.output_file_name, edited);
+
+    // Home shows the start again; Enter keeps the whole edited name.
     ui_reset();
     start_run();
-    std::strcpy(run_state().settings.output_file_name, (derived + ".PRG").c_str());
-    EXPECT_THROW(option_dialog(2), ScriptExhausted);
-    EXPECT_EQ(std::string(run_state().settings.output_file_name), derived.substr(0, 25));
-    EXPECT_EQ(row_text(kDialogRow).substr(29, 26), derived.substr(0, 25) + " ");
+    std::strcpy(run_state().settings.output_file_name, derived.c_str());
+    script_keys({kKeyEnd, kKeyBackspace, kKeyBackspace, kKeyBackspace});
+    script_text("txt");
+    script_keys({kKeyHome});
+    script_on_key([this, &edited] {
+        if (keys_left() == 1) {
+            EXPECT_EQ(field_cells(), edited.substr(0, 25) + " ");
+        }
+    });
+    script_keys({kKeyEnter});
+    option_dialog(2);
+    EXPECT_EQ(run_state().settings.output_file_name, edited);
+}
+
+TEST_F(LongNames, FourThousandBytePasteIsTakenWhole) {
+    std::string pasted;
+    while (pasted.size() < 3990) pasted += "abcdefghi\\";
+    pasted += "custom.prg";
+    ASSERT_EQ(pasted.size(), 4000u);
+    at_output_dialog("cust", {}, pasted);
+    expect_golden_screen("driver_dialog_long_paste");
+    std::string held = pasted;
+    for (char& c : held) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(run_state().settings.output_file_name, held);
+    EXPECT_EQ(field_cells(), held.substr(held.size() - 25) + " ");
+    EXPECT_EQ(screen_cursor_col(), 29 + 25);
 }
 
 }  // namespace

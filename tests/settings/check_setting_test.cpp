@@ -25,8 +25,11 @@ TEST(CheckSetting, LengthForbiddenCharactersControlCodesAndLettersOfPrefixes) {
         {K::kProcedurePrefix, "A\\", SettingCheck::kRefusedCharacter, '\\'},
         {K::kOutputFileName, "C:\\OUT\\CUST.PRG", SettingCheck::kAccepted, 0},
         {K::kOutputFileName, "OUT/CUST.PRG", SettingCheck::kRefusedCharacter, '/'},
-        {K::kFormatFileName, std::string(25, 'F'), SettingCheck::kAccepted, 0},
-        {K::kFormatFileName, std::string(26, 'F'), SettingCheck::kTooLong, 0},
+        // A file name is as long as the bytes it takes as UTF-8: ü takes two.
+        {K::kFormatFileName, std::string(4095, 'F'), SettingCheck::kAccepted, 0},
+        {K::kFormatFileName, std::string(4096, 'F'), SettingCheck::kTooLong, 0},
+        {K::kOutputFileName, std::string(2047, '\x81') + "P", SettingCheck::kAccepted, 0},
+        {K::kOutputFileName, std::string(2048, '\x81'), SettingCheck::kTooLong, 0},
         {K::kDefaultDate, "CTOD(\"1/2/91\")", SettingCheck::kAccepted, 0},
         {K::kDefaultDate, "DATE()-1", SettingCheck::kRefusedCharacter, '-'},
         {K::kDefaultDate, "A\\B", SettingCheck::kRefusedCharacter, '\\'},
