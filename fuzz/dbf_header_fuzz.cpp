@@ -1,6 +1,6 @@
 // Any bytes as a data file: the header reader either refuses them or fills the table
-// with exactly the descriptors header_length calls for, all inside the file; the
-// structure listing of whatever it accepts is built without fault.
+// with the descriptors header_length calls for up to the terminator, all inside the
+// file; the structure listing of whatever it accepts is built without fault.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -56,8 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(count >= 0 && count <= kMaxFields, "count out of range");
     check(table.count == count, "count and table disagree");
     unsigned called_for = header.header_length <= 34 ? 0 : (header.header_length - 34 + 31) / 32;
-    check(static_cast<unsigned>(count) == called_for, "not the descriptors header_length calls for");
+    check(static_cast<unsigned>(count) <= called_for, "more descriptors than header_length calls for");
     check(32 + 32 * static_cast<std::size_t>(count) <= size, "descriptors past the end of the file");
+    // Fewer than called for only where the terminator ends them.
+    if (static_cast<unsigned>(count) < called_for)
+        check(32 + 32 * static_cast<std::size_t>(count) < size && data[32 + 32 * count] == 0x0D,
+              "descriptors ended before the terminator");
     for (int i = 0; i < count; ++i) {
         const FieldDescriptor& field = table.fields[i];
         const std::uint8_t* block = data + 32 + 32 * i;
