@@ -18,9 +18,10 @@
 namespace {
 
 constexpr int kFailureStatus = 1;  // a start-up failure must not look like success
+constexpr int kUsageStatus = 2;    // a mistyped command line, as other programs say it
 constexpr int kPlainAttr = 7;      // the name prompt's field and the final clearing
 constexpr char kUsage[] =
-    "Usage: scriblet [-M] [DATA-FILE]\n"
+    "Usage: scriblet [-M] [--] [DATA-FILE]\n"
     "\n"
     "Reads the header of a dBase III data file and writes a dBase III procedure file\n"
     "for it, with the options set in full-screen menus. The name is asked for when it\n"
@@ -29,7 +30,11 @@ constexpr char kUsage[] =
     "\n"
     "  -M         monochrome attributes\n"
     "  --help     show this text and exit\n"
-    "  --version  show the version and exit\n";
+    "  --version  show the version and exit\n"
+    "  --         the arguments after it are names, even those beginning with \"-\"\n"
+    "\n"
+    "NO_COLOR, set and not empty, asks for no colours; ESCDELAY sets how many\n"
+    "milliseconds (0 to 5000, 25 if unset) an Esc waits for the rest of a key.\n";
 
 constexpr char kVersion[] = "scriblet " SCRIBLET_VERSION "\n";
 
@@ -50,9 +55,52 @@ std::string shown_raw_name(const char* utf8_name) {
     return name;
 }
 
+// The command line, read once: the arguments up to "--" that begin with "-" are
+// switches, the rest names.
+struct Arguments {
+    const char* given = nullptr;    // the last name
+    int count = 0;                  // the switches and names, "--" not among them
+    const char* unknown = nullptr;  // the first switch that is none of the program's
+};
+
+bool is_known_switch(const char* arg) {
+    return is_mono_switch(arg) || std::strcmp(arg, "--help") == 0 ||
+           std::strcmp(arg, "--version") == 0;
+}
+
+Arguments read_arguments(int argc, char** argv) {
+    Arguments arguments;
+    bool switches = true;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (switches && std::strcmp(arg, kEndOfOptions) == 0) {
+            switches = false;
+            continue;
+        }
+        ++arguments.count;
+        if (switches && arg[0] == '-') {
+            if (!is_known_switch(arg) && arguments.unknown == nullptr) arguments.unknown = arg;
+            continue;
+        }
+        arguments.given = arg;
+    }
+    return arguments;
+}
+
+void print_usage_error(Platform& platform, const char* option) {
+    platform.print_error((std::string("scriblet: unknown option '") + option +
+                          "'\nTry 'scriblet --help' for more information.\n")
+                             .c_str());
+}
+
 }  // namespace
 
 int scriblet_main(int argc, char** argv, Platform& platform) {
+    const Arguments arguments = read_arguments(argc, argv);
+    if (arguments.unknown != nullptr) {
+        print_usage_error(platform, arguments.unknown);
+        return kUsageStatus;
+    }
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         platform.print(kUsage);
         return 0;
@@ -68,11 +116,10 @@ int scriblet_main(int argc, char** argv, Platform& platform) {
     bool mono_switch = has_mono_switch(argc, argv);
     run.colours = choose_colours(video_mode, mono_switch);
 
-    // The last argument that is not a switch names the file.
-    const char* given = nullptr;
-    for (int i = 1; i < argc; ++i)
-        if (argv[i][0] != '-') given = argv[i];
-    int count = argc - 1;
+    // The last name names the file; a lone name, or a name and the switch, is not
+    // asked about.
+    const char* given = arguments.given;
+    int count = arguments.count;
     bool ask = !((count == 1 && !mono_switch) || (count == 2 && mono_switch));
 
     if (given != nullptr) {
@@ -108,7 +155,7 @@ int scriblet_main(int argc, char** argv, Platform& platform) {
     }
 
     if (run.data_file_name[0] == '\0') {
-        platform.print("\nMust specify filename");
+        platform.print("\nMust specify filename\n");
         return kFailureStatus;
     }
     take_data_file_name(run, run.data_file_name);

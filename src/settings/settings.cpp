@@ -126,12 +126,16 @@ void derive_names(RunState& run) {
     replace_extension(own_name, "->", run.alias_prefix, kNameCapacity, false);
 }
 
+bool is_mono_switch(const char* arg) {
+    return arg[0] == '-' && ascii_upper(arg[1]) == 'M' && arg[2] == '\0';
+}
+
 bool has_mono_switch(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) {
         const char* arg = argv[i];
-        if (arg != nullptr && arg[0] == '-' && ascii_upper(arg[1]) == 'M' &&
-            arg[2] == '\0')
-            return true;
+        if (arg == nullptr) continue;
+        if (i > 0 && std::strcmp(arg, kEndOfOptions) == 0) break;  // names follow
+        if (is_mono_switch(arg)) return true;
     }
     return false;
 }

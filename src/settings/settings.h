@@ -55,7 +55,13 @@ void take_data_file_name(RunState& run, const char* typed);
 // directory or drive "X:".
 void derive_names(RunState& run);
 
-// True when an argument, the program's own name included, is "-M" in either case.
+// "--": the arguments after it are names, even those that begin with "-".
+inline constexpr char kEndOfOptions[] = "--";
+
+// True when arg is "-M" in either case, the whole argument.
+bool is_mono_switch(const char* arg);
+// True when an argument before "--", the program's own name included, is "-M" in
+// either case.
 bool has_mono_switch(int argc, char** argv);
 
 // Monochrome in video mode 7 or with the switch; colour otherwise.

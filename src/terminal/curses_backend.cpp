@@ -116,8 +116,10 @@ struct CursesBackend::State {
     int shown_shape = -1;       // the last DECSCUSR shape; -1 unknown
 };
 
-CursesBackend::CursesBackend(KeyReader& keys, bool utf8, std::function<void()> input_ended)
-    : keys_(keys), utf8_(utf8), input_ended_(std::move(input_ended)), state_(new State) {}
+CursesBackend::CursesBackend(KeyReader& keys, bool utf8, bool colours,
+                             std::function<void()> input_ended)
+    : keys_(keys), utf8_(utf8), colours_(colours), input_ended_(std::move(input_ended)),
+      state_(new State) {}
 
 CursesBackend::~CursesBackend() { end(); }
 
@@ -216,10 +218,10 @@ SCREEN* start_curses(const char* term) {
     return screen;
 }
 
-// What the terminal can show: its colours, its line drawing, the glyph of every byte,
-// the bytes that shape the cursor.
-void learn_terminal(CursesBackend::State& state, const TerminalKind& kind) {
-    bool coloured = has_colors() && start_color() == OK;
+// What the terminal can show: its colours (none started unless wanted), its line
+// drawing, the glyph of every byte, the bytes that shape the cursor.
+void learn_terminal(CursesBackend::State& state, const TerminalKind& kind, bool colours) {
+    bool coloured = colours && has_colors() && start_color() == OK;
     state.depth = colour_depth(coloured, coloured ? COLORS : 0);
     state.line_drawing = capability("acsc") != nullptr;
     for (int byte = 0; byte < 256; ++byte) state.wide[byte] = wide_glyph(static_cast<unsigned char>(byte));
@@ -266,7 +268,7 @@ bool CursesBackend::begin(std::string& why) {
     keys_.take_typed_ahead(enter_was_translated);
     def_prog_mode();
 
-    learn_terminal(state, kind);
+    learn_terminal(state, kind, colours_);
     terminal_taken(modes, leaving_bytes(state).c_str());
 
     state.active = true;

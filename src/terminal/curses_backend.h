@@ -23,7 +23,8 @@ TerminalKind describe_terminal(const char* term);
 
 class CursesBackend : public Backend {
 public:
-    CursesBackend(KeyReader& keys, bool utf8, std::function<void()> input_ended);
+    // colours false: the terminal's colours are never started, as on one without them.
+    CursesBackend(KeyReader& keys, bool utf8, bool colours, std::function<void()> input_ended);
     ~CursesBackend() override;
     CursesBackend(const CursesBackend&) = delete;
     CursesBackend& operator=(const CursesBackend&) = delete;
@@ -45,6 +46,7 @@ private:
 
     KeyReader& keys_;
     bool utf8_;
+    bool colours_;
     std::function<void()> input_ended_;
     std::unique_ptr<State> state_;
 };

@@ -56,18 +56,18 @@ DecodedKey look_up(const char* canonical, int length) {
     return dropped(length);
 }
 
-// An unfinished sequence: wait while the delay lasts, then settle it. A sequence cut
-// short by a byte that cannot belong to it is dropped up to that byte, which then
-// starts the next key.
-DecodedKey unfinished(int count, int waited_ms) {
-    if (waited_ms < kEscDelayMs && count < kLongestSequence) return waiting();
+// An unfinished sequence: wait while the delay lasts (until settle), then settle it.
+// A sequence cut short by a byte that cannot belong to it is dropped up to that byte,
+// which then starts the next key.
+DecodedKey unfinished(int count, bool settle) {
+    if (!settle && count < kLongestSequence) return waiting();
     return count == 1 ? key_of(kKeyEsc, 1) : dropped(count);
 }
 
 // bytes[0] is Esc, bytes[1] is '['.
-DecodedKey decode_csi(const unsigned char* bytes, int count, int waited_ms) {
+DecodedKey decode_csi(const unsigned char* bytes, int count, bool settle) {
     if (count >= 3 && bytes[2] == '[') {
-        if (count == 3) return unfinished(count, waited_ms);
+        if (count == 3) return unfinished(count, settle);
         if (!is_final(bytes[3])) return dropped(3);
         char canonical[] = {'[', '[', static_cast<char>(bytes[3]), '\0'};
         return look_up(canonical, 4);
@@ -75,7 +75,7 @@ DecodedKey decode_csi(const unsigned char* bytes, int count, int waited_ms) {
     int end = 2;
     while (end < count && is_parameter(bytes[end])) ++end;
     while (end < count && is_intermediate(bytes[end])) ++end;
-    if (end == count) return unfinished(count, waited_ms);
+    if (end == count) return unfinished(count, settle);
     if (!is_final(bytes[end])) return dropped(end);
     int length = end + 1;
     if (length > kLongestSequence) return dropped(length);
@@ -100,19 +100,19 @@ DecodedKey decode_csi(const unsigned char* bytes, int count, int waited_ms) {
 }
 
 // bytes[0] is Esc, bytes[1] is 'O'; modifier digits may come before the final byte.
-DecodedKey decode_ss3(const unsigned char* bytes, int count, int waited_ms) {
+DecodedKey decode_ss3(const unsigned char* bytes, int count, bool settle) {
     int end = 2;
     while (end < count && is_parameter(bytes[end])) ++end;
-    if (end == count) return unfinished(count, waited_ms);
+    if (end == count) return unfinished(count, settle);
     if (!is_final(bytes[end])) return dropped(end);
     char canonical[] = {'O', static_cast<char>(bytes[end]), '\0'};
     return look_up(canonical, end + 1);
 }
 
-DecodedKey decode_escape(const unsigned char* bytes, int count, int waited_ms) {
-    if (count == 1) return unfinished(count, waited_ms);
-    if (bytes[1] == '[') return decode_csi(bytes, count, waited_ms);
-    if (bytes[1] == 'O') return decode_ss3(bytes, count, waited_ms);
+DecodedKey decode_escape(const unsigned char* bytes, int count, bool settle) {
+    if (count == 1) return unfinished(count, settle);
+    if (bytes[1] == '[') return decode_csi(bytes, count, settle);
+    if (bytes[1] == 'O') return decode_ss3(bytes, count, settle);
     // Esc followed by anything else is Esc pressed before that key.
     return key_of(kKeyEsc, 1);
 }
@@ -120,10 +120,10 @@ DecodedKey decode_escape(const unsigned char* bytes, int count, int waited_ms) {
 // A character typed beyond ASCII: its code page 437 byte, kKeyOutsideCodePage when code
 // page 437 lacks it, or dropped when it is no valid UTF-8. A sequence cut short waits
 // for its rest.
-DecodedKey decode_character(const unsigned char* bytes, int count, int waited_ms) {
+DecodedKey decode_character(const unsigned char* bytes, int count, bool settle) {
     unsigned code = 0;
     int length = decode_utf8(bytes, static_cast<std::size_t>(count), code);
-    if (length == kUtf8Unfinished) return waited_ms < kEscDelayMs ? waiting() : dropped(count);
+    if (length == kUtf8Unfinished) return settle ? dropped(count) : waiting();
     // Not UTF-8: the first byte goes, and whatever follows is decoded afresh.
     if (length == 0) return dropped(1);
     int byte = cp437_from_unicode(code);
@@ -135,14 +135,26 @@ DecodedKey decode_character(const unsigned char* bytes, int count, int waited_ms
 
 }  // namespace
 
-DecodedKey decode_key(const unsigned char* bytes, int count, int waited_ms) {
+DecodedKey decode_key(const unsigned char* bytes, int count, int waited_ms, int delay_ms) {
     if (count <= 0) return waiting();
+    const bool settle = waited_ms >= delay_ms;
     unsigned char first = bytes[0];
-    if (first == kEsc) return decode_escape(bytes, count, waited_ms);
+    if (first == kEsc) return decode_escape(bytes, count, settle);
     // Both the DEL that most terminals send and ^H are Backspace.
     if (first == kDel) return key_of(kKeyBackspace, 1);
     // The PC keyboard gives no key with character code 0 that the program can hold.
     if (first == 0) return dropped(1);
     if (first < 0x80) return key_of(first, 1);
-    return decode_character(bytes, count, waited_ms);
+    return decode_character(bytes, count, settle);
+}
+
+int esc_delay_from(const char* value) {
+    if (value == nullptr || *value == '\0') return kEscDelayMs;
+    int delay = 0;
+    for (const char* p = value; *p != '\0'; ++p) {
+        if (*p < '0' || *p > '9') return kEscDelayMs;
+        delay = delay * 10 + (*p - '0');
+        if (delay > kEscDelayMaxMs) return kEscDelayMs;
+    }
+    return delay;
 }

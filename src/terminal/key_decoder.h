@@ -4,8 +4,10 @@
 
 #include "ui/screen.h"
 
-// A lone Esc is Esc once this long has passed with nothing after it.
+// A lone Esc is Esc once this long has passed with nothing after it, unless ESCDELAY
+// asks for another delay.
 constexpr int kEscDelayMs = 25;
+constexpr int kEscDelayMaxMs = 5000;
 
 struct DecodedKey {
     enum Kind {
@@ -19,6 +21,11 @@ struct DecodedKey {
 };
 
 // Decodes the key at the front of bytes[0..count) (count > 0). waited_ms is how long
-// the first of them has been waiting; past kEscDelayMs an unfinished sequence is
-// settled: a lone Esc is Esc, anything longer is dropped.
-DecodedKey decode_key(const unsigned char* bytes, int count, int waited_ms);
+// the first of them has been waiting; once it reaches delay_ms an unfinished sequence
+// is settled: a lone Esc is Esc, anything longer is dropped.
+DecodedKey decode_key(const unsigned char* bytes, int count, int waited_ms,
+                      int delay_ms = kEscDelayMs);
+
+// The Esc delay that ESCDELAY's value asks for: decimal digits only, 0 to
+// kEscDelayMaxMs milliseconds. Anything else, or no value, is kEscDelayMs.
+int esc_delay_from(const char* value);

@@ -74,15 +74,15 @@ bool KeyReader::front_key(KeyCode& key, int& length, int& wait_ms) {
     while (start_ < end_) {
         int waited = static_cast<int>(now_ms() - arrived_ms_[start_]);
         // Once input has ended nothing more will come to finish a sequence.
-        if (ended_) waited = kEscDelayMs;
-        DecodedKey decoded = decode_key(bytes_ + start_, end_ - start_, waited);
+        if (ended_) waited = esc_delay_ms_;
+        DecodedKey decoded = decode_key(bytes_ + start_, end_ - start_, waited, esc_delay_ms_);
         if (decoded.kind == DecodedKey::kKey) {
             key = decoded.key;
             length = decoded.length;
             return true;
         }
         if (decoded.kind == DecodedKey::kWait) {
-            wait_ms = kEscDelayMs - waited;
+            wait_ms = esc_delay_ms_ - waited;
             if (wait_ms < 1) wait_ms = 1;
             return false;
         }

@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <functional>
 
+#include "terminal/key_decoder.h"
 #include "ui/screen.h"
 
 class KeyReader {
 public:
-    explicit KeyReader(int fd) : fd_(fd) {}
+    // esc_delay_ms: how long a lone Esc waits for the rest of a key's sequence.
+    explicit KeyReader(int fd, int esc_delay_ms = kEscDelayMs)
+        : fd_(fd), esc_delay_ms_(esc_delay_ms) {}
     KeyReader(const KeyReader&) = delete;
     KeyReader& operator=(const KeyReader&) = delete;
 
@@ -40,6 +43,7 @@ private:
     void consume(int length);
 
     int fd_;
+    int esc_delay_ms_;
     unsigned char bytes_[kCapacity];
     std::int64_t arrived_ms_[kCapacity];  // when each byte was read
     int start_ = 0;

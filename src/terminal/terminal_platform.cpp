@@ -18,8 +18,16 @@ TerminalKind this_terminal() {
     return describe_terminal(std::getenv("TERM"));
 }
 
+// NO_COLOR set and not empty: no colours at all, as on a terminal without them.
+bool no_colour_asked() {
+    const char* value = std::getenv("NO_COLOR");
+    return value != nullptr && *value != '\0';
+}
+
 // A terminal without colours stands for the monochrome display.
-int video_mode_of(const TerminalKind& kind) { return kind.known && kind.colours < 8 ? 7 : 3; }
+int video_mode_of(const TerminalKind& kind, bool colours) {
+    return !colours || (kind.known && kind.colours < 8) ? 7 : 3;
+}
 
 bool utf8_locale() {
     const char* codeset = nl_langinfo(CODESET);
@@ -29,15 +37,16 @@ bool utf8_locale() {
 }  // namespace
 
 TerminalPlatform::TerminalPlatform()
-    : TerminalPlatform(this_terminal()) {}
+    : TerminalPlatform(this_terminal(), !no_colour_asked(),
+                       esc_delay_from(std::getenv("ESCDELAY"))) {}
 
-TerminalPlatform::TerminalPlatform(const TerminalKind& kind)
+TerminalPlatform::TerminalPlatform(const TerminalKind& kind, bool colours, int esc_delay_ms)
     : utf8_(utf8_locale()),
-      keys_(STDIN_FILENO),
+      keys_(STDIN_FILENO, esc_delay_ms),
       prompt_(keys_, utf8_, [this] { input_ended(); }),
-      screen_(keys_, utf8_, [this] { input_ended(); }) {
+      screen_(keys_, utf8_, colours, [this] { input_ended(); }) {
     prompt_.set_cursor_styles(kind.underline_cursor, kind.block_cursor, kind.usual_cursor);
-    set_screen_video_mode(video_mode_of(kind));
+    set_screen_video_mode(video_mode_of(kind, colours));
 }
 
 TerminalPlatform::~TerminalPlatform() {

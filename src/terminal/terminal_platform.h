@@ -23,7 +23,8 @@ public:
     void print_error(const char* text) override;
 
 private:
-    explicit TerminalPlatform(const TerminalKind& kind);
+    // colours false: none sent at all (NO_COLOR). esc_delay_ms: from ESCDELAY.
+    TerminalPlatform(const TerminalKind& kind, bool colours, int esc_delay_ms);
     // The keyboard is gone: the terminal back as it was, status 1.
     [[noreturn]] void input_ended();
 

@@ -81,6 +81,8 @@ TEST(MonoSwitch, WholeArgumentInEitherCaseAndTheProgramNameCounts) {
         {{"scriblet", "-m"}, true},    {{"scriblet", "x", "-M"}, true},
         {{"scriblet", "-Mono"}, false}, {{"scriblet", "M"}, false},
         {{"scriblet", "--M"}, false},  {{"-M"}, true},
+        {{"scriblet", "--", "-M"}, false}, {{"scriblet", "-m", "--"}, true},
+        {{"--", "x"}, false},
     };
     for (Case& c : cases) {
         std::vector<char*> argv;
@@ -114,13 +116,18 @@ TEST_F(StartUp, ArgumentTable) {
         {"switch alone", {"-M"}, "cust\r", 3, true, true, "CUST.DBF"},
         {"two names: the last is offered", {"a", "b"}, "\r", 3, true, false, "B.DBF"},
         {"switch twice", {"-M", "-m"}, "", 3, false, true, nullptr},
-        {"a lone other switch", {"-X"}, "", 3, false, false, nullptr},
-        {"-Mono is no switch", {"-Mono", "cust"}, "\r", 3, true, false, "CUST.DBF"},
+        {"--help beside a name counts", {"cust", "--help"}, "\r", 3, true, false, "CUST.DBF"},
+        {"-- ends the switches", {"--", "-m"}, "", 3, false, false, "-M.DBF"},
+        {"-- is not counted", {"-M", "--", "cust"}, "", 3, false, true, "CUST.DBF"},
+        {"-- alone", {"--"}, "cust\r", 3, true, false, "CUST.DBF"},
+        {"a second -- is a name", {"--", "--"}, "", 3, false, false, "--.DBF"},
         {"monochrome display", {"cust"}, "", 7, false, true, "CUST.DBF"},
         {"name with extension", {"cust.dbf"}, "", 3, false, false, "CUST.DBF"},
         {"three names", {"a", "b", "cust"}, "\r", 3, true, false, "CUST.DBF"},
     };
     write_temp_file(dir_, "b.dbf", dbf_bytes(customer()));
+    write_temp_file(dir_, "-m.dbf", dbf_bytes(customer()));
+    write_temp_file(dir_, "--.dbf", dbf_bytes(customer()));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ui_reset();
@@ -139,7 +146,7 @@ TEST_F(StartUp, ArgumentTable) {
             EXPECT_EQ(keys_left(), 0);
         } else {
             EXPECT_EQ(status, 1);
-            EXPECT_EQ(platform.out, "\nMust specify filename");
+            EXPECT_EQ(platform.out, "\nMust specify filename\n");
             EXPECT_EQ(platform.screens, 0);
         }
         EXPECT_EQ(platform.err, "");
@@ -157,6 +164,63 @@ TEST_F(StartUp, NamePromptOpensUberDbfWhenUberIsTyped) {
     EXPECT_STREQ(run_state().data_file_name, "\x81" "BER.DBF");
     EXPECT_EQ(run_state().field_table.count, 6);
     EXPECT_EQ(platform.out, "\n");
+}
+
+// A switch the program does not have, before "--", is a usage error whatever else is
+// given: nothing asked, nothing opened, nothing drawn.
+TEST_F(StartUp, UnknownSwitchIsAUsageError) {
+    const struct {
+        std::vector<std::string> args;
+        const char* named;
+    } cases[] = {
+        {{"-x"}, "-x"},
+        {{"-X"}, "-X"},
+        {{"-h"}, "-h"},
+        {{"--bogus"}, "--bogus"},
+        {{"-Mono", "cust"}, "-Mono"},
+        {{"-"}, "-"},
+        {{"cust", "-mM"}, "-mM"},
+        {{"-M", "--Help"}, "--Help"},
+        {{"--version", "-v"}, "-v"},
+        {{"-a", "-b", "cust"}, "-a"},
+        {{"-x", "--", "cust"}, "-x"},
+        {{"--=", "--"}, "--="},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        ui_reset();
+        FakePlatform platform;
+        EXPECT_EQ(run_program(platform, c.args), 2);
+        EXPECT_EQ(platform.err, std::string("scriblet: unknown option '") + c.named +
+                                    "'\nTry 'scriblet --help' for more information.\n");
+        EXPECT_EQ(platform.out, "");
+        EXPECT_EQ(platform.prompts + platform.screens, 0);
+        EXPECT_EQ(run_state().data_file, nullptr);
+    }
+    // After "--" the same words are names.
+    ui_reset();
+    FakePlatform platform;
+    EXPECT_EQ(run_program(platform, {"--", "-x"}), 1);
+    EXPECT_EQ(platform.out, "\nerror accessing -X.DBF\n");
+    EXPECT_EQ(platform.err, "");
+}
+
+// Every text written before the full screen, or instead of it, ends its line.
+TEST_F(StartUp, EveryMessageBeforeTheScreenEndsWithALineFeed) {
+    write_temp_file(dir_, "junk.dbf", "not a data file at all, not even close to one");
+    const std::vector<std::vector<std::string>> command_lines = {
+        {"--help"}, {"--version"}, {"-M", "-M"}, {"missing"}, {"junk"}, {"-x"}, {"a", "b"}};
+    for (const auto& args : command_lines) {
+        SCOPED_TRACE(args.front());
+        ui_reset();
+        FakePlatform platform;
+        platform.has_terminal = false;
+        run_program(platform, args);
+        std::string written = platform.out + platform.err;
+        ASSERT_FALSE(written.empty());
+        EXPECT_EQ(platform.out.empty() || platform.out.back() == '\n', true) << platform.out;
+        EXPECT_EQ(platform.err.empty() || platform.err.back() == '\n', true) << platform.err;
+    }
 }
 
 TEST_F(StartUp, PromptShowsTheOfferedNameAndEveryEndingKeyTakesTheText) {
@@ -185,7 +249,7 @@ TEST_F(StartUp, EmptyFieldAtThePromptIsMustSpecify) {
         FakePlatform platform;
         script_keys({ending});
         EXPECT_EQ(run_program(platform, {}), 1);
-        EXPECT_EQ(platform.out, "\nMust specify filename");
+        EXPECT_EQ(platform.out, "\nMust specify filename\n");
         EXPECT_EQ(platform.screens, 0);
     }
 }
@@ -315,7 +379,7 @@ TEST_F(StartUp, HelpAndVersionOnlyAsTheSoleArgument) {
     FakePlatform lone;
     script_keys({kKeyEnter});
     EXPECT_EQ(run_program(lone, {"--help", "-M"}), 1);
-    EXPECT_EQ(lone.out, "\nMust specify filename");
+    EXPECT_EQ(lone.out, "\nMust specify filename\n");
 }
 
 TEST_F(StartUp, DerivedNamesFollowTheDataFileName) {

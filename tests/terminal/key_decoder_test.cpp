@@ -116,6 +116,39 @@ TEST(KeyDecoder, UnfinishedKeysWaitForTheDelayThenSettle) {
     }
 }
 
+// Another delay moves the moment of settling, for every unfinished key alike; 0
+// settles at once.
+TEST(KeyDecoder, TheDelayGivenIsTheOneWaitedFor) {
+    for (const WaitCase& c : kUnfinished) {
+        const unsigned char* bytes = reinterpret_cast<const unsigned char*>(c.bytes);
+        int count = static_cast<int>(std::string(c.bytes).size());
+        for (int delay : {0, 200, kEscDelayMaxMs}) {
+            if (delay > 0) {
+                EXPECT_EQ(decode_key(bytes, count, delay - 1, delay).kind, DecodedKey::kWait)
+                    << testing::PrintToString(c.bytes) << " with a delay of " << delay;
+            }
+            EXPECT_EQ(decode_key(bytes, count, delay, delay).kind, c.settled)
+                << testing::PrintToString(c.bytes) << " with a delay of " << delay;
+        }
+    }
+}
+
+TEST(EscDelay, DecimalDigitsUpToFiveThousandElseTheDefault) {
+    const struct {
+        const char* value;
+        int delay;
+    } cases[] = {
+        {nullptr, kEscDelayMs}, {"", kEscDelayMs},     {"0", 0},
+        {"200", 200},           {"0200", 200},         {"5000", 5000},
+        {"5001", kEscDelayMs},  {"99999999999999999999", kEscDelayMs},
+        {"-5", kEscDelayMs},    {"+5", kEscDelayMs},   {" 200", kEscDelayMs},
+        {"200 ", kEscDelayMs},  {"200ms", kEscDelayMs}, {"1e3", kEscDelayMs},
+        {"0x10", kEscDelayMs},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(esc_delay_from(c.value), c.delay) << (c.value ? c.value : "(unset)");
+}
+
 struct StreamCase {
     const char* bytes;
     std::vector<KeyCode> keys;
