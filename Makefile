@@ -8,6 +8,8 @@ TEST_BUILD ?= build-test
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
+# The build's own makes under cmake --build say nothing of the folders they enter.
+MAKEFLAGS += --no-print-directory
 
 # The two programs only, without warnings as errors: a newer compiler's new warning
 # must not stop a user's build.
