@@ -73,3 +73,12 @@ if(Python3_Interpreter_FOUND)
   add_test(NAME release.pictures
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/render-screens --check)
 endif()
+
+# ARCHITECTURE.md names only files that are there and every folder of src/; every
+# include goes down the layers it draws (the lint step runs the second check too).
+if(Python3_Interpreter_FOUND)
+  add_test(NAME architecture.names
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/check-architecture ${CMAKE_SOURCE_DIR})
+  add_test(NAME architecture.layers
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/check-layers ${CMAKE_SOURCE_DIR})
+endif()
