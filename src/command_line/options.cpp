@@ -75,15 +75,31 @@ int take_setting(const OptionSpec& entry, const char* value, SettingKind kind,
                 ", which is not allowed there";
         return -1;
     }
+    if (check.verdict == SettingCheck::kBlank) {
+        error = option + ": " + shown_value(held) +
+                " stores nothing in the date variables, so the procedure file could not compile";
+        return -1;
+    }
     setting = held;
+    return 0;
+}
+
+// A file named by -o or -f: any name but an empty one, which names no file (without
+// the option the derived name is used).
+int take_file_name(const OptionSpec& entry, const char* value, std::string& name, std::string& error) {
+    if (*value == '\0') {
+        error = std::string("--") + entry.long_name + ": the file name is empty";
+        return -1;
+    }
+    name = value;
     return 0;
 }
 
 int take_value(const OptionSpec& entry, const char* value, GenOptions& options,
                std::string& error) {
     switch (entry.short_name) {
-    case 'o': options.output_file = value; return 0;
-    case 'f': options.format_file = value; return 0;
+    case 'o': return take_file_name(entry, value, options.output_file, error);
+    case 'f': return take_file_name(entry, value, options.format_file, error);
     case 'v':
         return take_setting(entry, value, SettingKind::kVariablePrefix, options.variable_prefix, error);
     case 'p':

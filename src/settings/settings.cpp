@@ -21,15 +21,16 @@ struct SettingRule {
     bool counts_utf8;  // a file name is as long as the bytes it takes on the file system
     bool dbase_name;   // part of a dBase name, which holds no character above 127
     const char* forbidden;
+    bool may_be_blank;  // empty, or blanks only
 };
 
 // In SettingKind's order.
 constexpr SettingRule kSettingRules[] = {
-    {kPrefixMax, false, true, kPrefixForbiddenChars},
-    {kPrefixMax, false, true, kPrefixForbiddenChars},
-    {kFileNameMaxBytes, true, false, kFileNameForbiddenChars},
-    {kFileNameMaxBytes, true, false, kFileNameForbiddenChars},
-    {kDefaultDateMax, false, false, kDateForbiddenChars},
+    {kPrefixMax, false, true, kPrefixForbiddenChars, true},
+    {kPrefixMax, false, true, kPrefixForbiddenChars, true},
+    {kFileNameMaxBytes, true, false, kFileNameForbiddenChars, true},
+    {kFileNameMaxBytes, true, false, kFileNameForbiddenChars, true},
+    {kDefaultDateMax, false, false, kDateForbiddenChars, false},
 };
 
 const SettingRule& rule_of(SettingKind kind) { return kSettingRules[static_cast<int>(kind)]; }
@@ -78,6 +79,8 @@ SettingCheck check_setting(SettingKind kind, std::string_view value) {
             (c != '\0' && std::strchr(rule.forbidden, c) != nullptr))
             return SettingCheck{SettingCheck::kRefusedCharacter, byte};
     }
+    if (!rule.may_be_blank && value.find_first_not_of(' ') == std::string_view::npos)
+        return SettingCheck{SettingCheck::kBlank, 0};
     return SettingCheck{};
 }
 

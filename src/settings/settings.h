@@ -25,7 +25,7 @@ extern const char kDateForbiddenChars[];
 int setting_max_length(SettingKind kind);
 
 struct SettingCheck {
-    enum Verdict { kAccepted, kTooLong, kRefusedCharacter };
+    enum Verdict { kAccepted, kTooLong, kRefusedCharacter, kBlank };
     Verdict verdict = kAccepted;
     unsigned char character = 0;  // the first refused character, for kRefusedCharacter
 };
@@ -33,7 +33,9 @@ struct SettingCheck {
 // Whether value (code page 437, letters already as capitals) may stand as the setting:
 // no longer than the dialog holds, no character of the setting's forbidden set, no
 // control code (1 to 31, 127), which would split or break the generated lines, and in
-// a prefix no character above 127, which no dBase name holds.
+// a prefix no character above 127, which no dBase name holds. The default date may not
+// be empty or blanks only either: BLANK would store nothing, and the procedure file
+// could not compile.
 SettingCheck check_setting(SettingKind kind, std::string_view value);
 
 // Upper-cases a to z and appends ".DBF" unless the last four characters are exactly

@@ -253,7 +253,10 @@ TEST_F(Menus, DialogsRefuseTheirForbiddenCharacters) {
         {4, "date() + 1", kKeyEnter, false, "DATE() + 1"},
         {4, "date()-1", kKeyEnter, false, "DATE()-1"},
         {4, "a\\b", kKeyEsc, false, "A\\B"},
-        {4, "", kKeyEnter, true, ""},
+        // An empty or blank date would store nothing, so the procedure file could not
+        // compile: it comes back for editing, though an empty value passes elsewhere.
+        {4, "", kKeyEnter, false, ""},
+        {4, "   ", kKeyEsc, false, "   "},
     };
     for (const DialogCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.index) + " " + c.typed);
@@ -276,7 +279,7 @@ TEST_F(Menus, DialogsRefuseTheirForbiddenCharacters) {
             // Refused: the prompt again and the text as typed, for editing once more.
             EXPECT_THROW(option_dialog(c.index), ScriptExhausted);
             std::string field = row_text(kDialogRow).substr(6);
-            EXPECT_EQ(field.find(c.stored), field.find(": ") + 2);
+            EXPECT_EQ(field.substr(field.find(": ") + 2, c.stored.size()), c.stored);
             EXPECT_EQ(screen_cursor_col(), static_cast<int>(field.find(": ")) + 8);
             EXPECT_EQ(bell_count(), 0);
         }

@@ -14,7 +14,7 @@ struct Case {
     unsigned char character;
 };
 
-TEST(CheckSetting, LengthForbiddenCharactersControlCodesAndLettersOfPrefixes) {
+TEST(CheckSetting, LengthForbiddenCharactersControlCodesLettersOfPrefixesAndABlankDate) {
     using K = SettingKind;
     const Case cases[] = {
         {K::kVariablePrefix, "M", SettingCheck::kAccepted, 0},
@@ -47,6 +47,13 @@ TEST(CheckSetting, LengthForbiddenCharactersControlCodesAndLettersOfPrefixes) {
         {K::kVariablePrefix, "A\x80", SettingCheck::kRefusedCharacter, 0x80},
         {K::kProcedurePrefix, "P\xFE", SettingCheck::kRefusedCharacter, 0xFE},
         {K::kProcedurePrefix, "\xFF", SettingCheck::kRefusedCharacter, 0xFF},
+        // The date alone must hold something to store: STORE  TO MBORN cannot compile.
+        {K::kDefaultDate, "", SettingCheck::kBlank, 0},
+        {K::kDefaultDate, "   ", SettingCheck::kBlank, 0},
+        {K::kDefaultDate, " DATE() ", SettingCheck::kAccepted, 0},
+        {K::kProcedurePrefix, "", SettingCheck::kAccepted, 0},
+        {K::kOutputFileName, "", SettingCheck::kAccepted, 0},
+        {K::kFormatFileName, "", SettingCheck::kAccepted, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
