@@ -24,7 +24,7 @@ constexpr OptionSpec kOptions[] = {
     {'d', "default-date", Takes::kValue},    {0, "force", Takes::kNothing},
     {'s', "structure", Takes::kNothing},     {0, "check", Takes::kNothing},
     {0, "quiet", Takes::kNothing},           {'h', "help", Takes::kNothing},
-    {0, "version", Takes::kNothing},
+    {0, "version", Takes::kNothing},         {0, "no-format", Takes::kNothing},
 };
 
 const OptionSpec* find_long(std::string_view name) {
@@ -126,6 +126,7 @@ int take_flag(const OptionSpec& entry, GenOptions& options, std::string& error) 
     else if (name == "quiet") options.quiet = true;
     else if (name == "help") options.help = true;
     else if (name == "version") options.version = true;
+    else if (name == "no-format") options.no_format = true;
     else if (name == "structure") return take_mode(GenMode::kStructure, options, error);
     else if (name == "check") return take_mode(GenMode::kCheck, options, error);
     return 0;
@@ -199,6 +200,10 @@ int parse_gen_options(int argc, char** argv, GenOptions& options, std::string& e
             break;
         }
     }
+    if (options.no_format && !options.format_file.empty()) {
+        error = "--no-format and --format cannot be combined";
+        return -1;
+    }
     if ((!have_data_file || options.data_file.empty()) && !options.help && !options.version) {
         error = "no DATAFILE given";
         return -1;
@@ -214,6 +219,7 @@ const char* gen_usage() {
            "  -o, --output FILE            procedure file; default: the data file name with .PRG\n"
            "                               (- for standard output)\n"
            "  -f, --format FILE            format file; default: the data file name with .FMT\n"
+           "      --no-format              no format file: its four procedures stay empty\n"
            "  -v, --variable-prefix TEXT   default M\n"
            "  -p, --procedure-prefix TEXT  default empty\n"
            "  -d, --default-date EXPR      default DATE()\n"

@@ -10,6 +10,7 @@ struct GenOptions {
     std::string data_file;    // as typed (UTF-8); normalised later, as the dialogs' program does
     std::string output_file;  // "" for the derived name; "-" for standard output
     std::string format_file;  // "" for the derived name
+    bool no_format = false;   // no format file on purpose
     // The three text settings, already checked and held in code page 437.
     std::string variable_prefix = "M";
     std::string procedure_prefix;

@@ -138,12 +138,13 @@ int print_structure(const RunState& run) {
 int check(const RunState& run, bool quiet) {
     PrintedWarnings warnings(true, quiet);
     check_table(run, warnings);
-    std::FILE* format = open_format_file(format_file_of(run.settings));
-    if (format == nullptr) {
-        warnings.format_file_missing(format_file_missing_message(run.settings.format_file_name).c_str());
-    } else {
+    std::FILE* format =
+        run.settings.no_format_file ? nullptr : open_format_file(format_file_of(run.settings));
+    if (format != nullptr) {
         check_format_file(run, format, warnings);
         std::fclose(format);
+    } else if (!run.settings.no_format_file) {
+        warnings.format_file_missing(format_file_missing_message(run.settings.format_file_name).c_str());
     }
     return finish_output(warnings.count() > 0 ? kGenWarnings : kGenDone);
 }
@@ -153,6 +154,7 @@ int check(const RunState& run, bool quiet) {
 void warn_before_generating(const RunState& run, PrintedWarnings& warnings, bool quiet) {
     if (quiet) return;
     check_table(run, warnings);
+    if (run.settings.no_format_file) return;
     std::FILE* format = open_format_file(format_file_of(run.settings));
     if (format == nullptr) return;  // the generation tells of it, as the interactive run does
     check_format_file(run, format, warnings);
@@ -248,6 +250,7 @@ int prepare_run(const GenOptions& options, RunState& run) {
         return kGenFailed;
     }
     if (!options.format_file.empty()) settings.format_file_typed[0] = '\0';
+    settings.no_format_file = options.no_format;
     hold_setting(options.variable_prefix, settings.variable_prefix);
     hold_setting(options.procedure_prefix, settings.procedure_prefix);
     hold_setting(options.default_date, settings.default_date);

@@ -21,20 +21,23 @@ constexpr int kFailureStatus = 1;  // a start-up failure must not look like succ
 constexpr int kUsageStatus = 2;    // a mistyped command line, as other programs say it
 constexpr int kPlainAttr = 7;      // the name prompt's field and the final clearing
 constexpr char kUsage[] =
-    "Usage: scriblet [-M] [--] [DATA-FILE]\n"
+    "Usage: scriblet [-M] [--no-format] [--] [DATA-FILE]\n"
     "\n"
     "Reads the header of a dBase III data file and writes a dBase III procedure file\n"
     "for it, with the options set in full-screen menus. The name is asked for when it\n"
     "is not given. \".DBF\" is added unless the name ends in it; letters are taken\n"
     "without regard to case.\n"
     "\n"
-    "  -M         monochrome attributes\n"
-    "  --help     show this text and exit\n"
-    "  --version  show the version and exit\n"
-    "  --         the arguments after it are names, even those beginning with \"-\"\n"
+    "  -M           monochrome attributes\n"
+    "  --no-format  no format file: the four procedures made from it stay empty\n"
+    "  --help       show this text and exit\n"
+    "  --version    show the version and exit\n"
+    "  --           the arguments after it are names, even those beginning with \"-\"\n"
     "\n"
     "NO_COLOR, set and not empty, asks for no colours; ESCDELAY sets how many\n"
     "milliseconds (0 to 5000, 25 if unset) an Esc waits for the rest of a key.\n";
+
+constexpr char kNoFormatSwitch[] = "--no-format";
 
 constexpr char kVersion[] = "scriblet " SCRIBLET_VERSION "\n";
 
@@ -59,8 +62,9 @@ std::string shown_raw_name(const char* utf8_name) {
 // switches, the rest names.
 struct Arguments {
     const char* given = nullptr;    // the last name
-    int count = 0;                  // the switches and names, "--" not among them
+    int count = 0;                  // the switches and names, "--" and --no-format not among them
     const char* unknown = nullptr;  // the first switch that is none of the program's
+    bool no_format = false;         // --no-format was given
 };
 
 bool is_known_switch(const char* arg) {
@@ -75,6 +79,10 @@ Arguments read_arguments(int argc, char** argv) {
         const char* arg = argv[i];
         if (switches && std::strcmp(arg, kEndOfOptions) == 0) {
             switches = false;
+            continue;
+        }
+        if (switches && std::strcmp(arg, kNoFormatSwitch) == 0) {
+            arguments.no_format = true;
             continue;
         }
         ++arguments.count;
@@ -120,6 +128,7 @@ int scriblet_main(int argc, char** argv, Platform& platform) {
     // asked about.
     const char* given = arguments.given;
     int count = arguments.count;
+    run.settings.no_format_file = arguments.no_format;
     bool ask = !((count == 1 && !mono_switch) || (count == 2 && mono_switch));
 
     if (given != nullptr) {

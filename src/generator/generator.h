@@ -31,7 +31,8 @@ public:
 std::string format_file_missing_message(const char* format_file_name);
 
 // Banner to closing banner, in one pass. Opens the format file (settings'
-// format_file_name) anew for each of the four procedures that read it.
+// format_file_name) anew for each of the four procedures that read it, unless
+// settings' no_format_file says there is none.
 void write_procedure_file(const RunState& run, ProcedureWriter& out, GenerationReport& report);
 
 // The pieces, in file order.

@@ -145,9 +145,14 @@ constexpr std::string_view kClosingBanner =
 using FormatWriter = void (*)(const RunState&, ProcedureWriter&, std::FILE*);
 
 // Each format procedure reads the format file from its first line, so each gets it
-// opened anew. Only EDITDATA tells of a missing file; the others just stay empty.
+// opened anew. Only EDITDATA tells of a missing file; the others just stay empty. With
+// no format file wanted, all four are empty and nothing is told.
 void write_from_format(const RunState& run, ProcedureWriter& out, GenerationReport* report,
                        FormatWriter writer) {
+    if (run.settings.no_format_file) {
+        writer(run, out, nullptr);
+        return;
+    }
     const char* name = run.settings.format_file_name;
     std::FILE* format = open_format_file(format_file_of(run.settings));
     if (format == nullptr && report != nullptr)

@@ -25,6 +25,9 @@ struct Settings {
     char output_file_typed[kNameCapacity] = "";
     char format_file_typed[kNameCapacity] = "";
     char default_date[kDefaultDateMax + 1] = "DATE()";  // stored in date variables
+    // --no-format: no format file on purpose; the four procedures made from it stay
+    // empty, nothing looks for the file, and its name goes unused.
+    bool no_format_file = false;
     char numeric_default[26] = "0";
     char logical_default[8] = ".T.";
     int max_line_length = 80;  // packing limit of PUBLIC and BUF2REC lines

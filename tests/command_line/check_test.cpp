@@ -330,6 +330,30 @@ TEST(Check, MissingFormatFileIsAWarning) {
     EXPECT_EQ(quiet.err, "");
 }
 
+// No format file on purpose: a clean table checks clean, and a format file's hazards
+// do not count, as it goes unused.
+TEST(Check, NoFormatFileWantedIsNoWarning) {
+    std::string dir = temp_dir();
+    DbfLayout layout;
+    layout.fields = kFields;
+    write_temp_file(dir, "cust.dbf", dbf_bytes(layout));
+    GenResult without = run_gen({"--check", "--no-format", "cust"}, dir);
+    EXPECT_EQ(without.status, 0);
+    EXPECT_EQ(without.out, "");
+    EXPECT_EQ(without.err, "");
+    write_temp_file(dir, "cust.fmt", replaced(5, "@ 4,20 get CUST->CITY"));
+    EXPECT_EQ(run_gen({"--check", "cust"}, dir).status, 3);
+    GenResult unused = run_gen({"--check", "--no-format", "cust"}, dir);
+    EXPECT_EQ(unused.status, 0);
+    EXPECT_EQ(unused.out, "");
+    // The table's own hazards still count.
+    layout.fields.push_back({"OPTION", 'C', 1});
+    write_temp_file(dir, "cust.dbf", dbf_bytes(layout));
+    GenResult table = run_gen({"--check", "--no-format", "cust"}, dir);
+    EXPECT_EQ(table.status, 3);
+    EXPECT_EQ(lines_of(table.out).size(), 1u) << table.out;
+}
+
 // The example's own hazards, left in its format file on purpose: BALANCE without a
 // PICTURE, the GET of the memo field NOTES, and the lower-case get.
 TEST(Check, ExampleShowsExactlyItsKnownHazards) {

@@ -114,6 +114,14 @@ const std::vector<CommandCase>& command_cases() {
         {"--quiet silences the missing format file", {"--quiet", "customer"},
          [](const std::string& dir) { unlink((dir + "/customer.fmt").c_str()); }, 0, "", false,
          "CUSTOMER.PRG", {"PROCEDURE ADDREC\r\n"}, {}},
+        {"--no-format leaves the format procedures empty though the file is there",
+         {"--no-format", "customer"}, nothing, 0, "", false, "CUSTOMER.PRG",
+         {"** EDIT BUFFER\r\n**\r\nREAD\r\nRETURN\r\n", "CLEAR\r\nRETURN\r\n",
+          "** DISPLAY DATA IN RECORD\r\n**\r\nRETURN\r\n"},
+         {}},
+        {"--no-format without a format file warns of none", {"customer", "--no-format"},
+         [](const std::string& dir) { unlink((dir + "/customer.fmt").c_str()); }, 0, "", false,
+         "CUSTOMER.PRG", {"** EDIT BUFFER\r\n**\r\nREAD\r\nRETURN\r\n"}, {}},
         {"a data file name far over 63 characters",
          {std::string(120, 'l') + ".dbf"},
          [](const std::string& dir) { write_temp_file(dir, std::string(120, 'l') + ".dbf", customer_dbf()); },
@@ -185,6 +193,11 @@ const std::vector<CommandCase>& command_cases() {
          usage("option '--force' takes no value"), false, "", {}, {"CUSTOMER.PRG"}},
         {"two modes", {"--structure", "--check", "customer"}, nothing, 2,
          usage("--structure and --check cannot be combined"), false, "", {}, {}},
+        {"--no-format with a format file", {"--no-format", "-f", "other.fmt", "customer"}, nothing,
+         2, usage("--no-format and --format cannot be combined"), false, "", {}, {"CUSTOMER.PRG"}},
+        {"--format= with --no-format after it", {"--format=other.fmt", "customer", "--no-format"},
+         nothing, 2, usage("--no-format and --format cannot be combined"), false, "", {},
+         {"CUSTOMER.PRG"}},
 
         // Files that cannot be read or written.
         {"a missing data file", {"nope"}, nothing, 1,
@@ -213,7 +226,8 @@ const std::vector<CommandCase>& command_cases() {
          "scriblet-gen: nodir/x.prg: Unable to create output file", true, "", {}, {"nodir"}},
 
         {"--help", {"--help"}, nothing, 0, "", false, "-",
-         {"Usage: scriblet-gen [options] DATAFILE\n", "--variable-prefix", "--check", "--quiet"},
+         {"Usage: scriblet-gen [options] DATAFILE\n", "--variable-prefix", "--check", "--quiet",
+          "--no-format"},
          {}},
         {"--version", {"--version"}, nothing, 0, "", false, "-", {"scriblet-gen " SCRIBLET_VERSION "\n"}, {}},
     };

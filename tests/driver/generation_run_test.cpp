@@ -276,6 +276,17 @@ TEST(GenerationRun, MissingFormatFileIsToldOnceAndTheFileStillWritten) {
     EXPECT_EQ(read_file(space.output), golden("field_list_example.prg"));
 }
 
+// No format file on purpose: no error box, and the same file as without one.
+TEST(GenerationRun, NoFormatFileWantedShowsNoErrorBox) {
+    for (bool with_format_file : {false, true}) {
+        Workspace space(worked_example_fields(), with_format_file);
+        space.run->settings.no_format_file = true;
+        RunRecord record = run_generation(*space.run, {kKeyEnter});
+        expect_waits(record, {message(kCompleted)}, with_format_file ? "format file there" : "none");
+        EXPECT_EQ(read_file(space.output), golden("field_list_example.prg"));
+    }
+}
+
 TEST(GenerationRun, OutputInAMissingDirectoryIsNotCreated) {
     Workspace space;
     SET(space.run->settings.output_file_name, space.dir + "/NOWHERE/CUSTOMER.PRG");

@@ -395,6 +395,33 @@ TEST_F(StartUp, DerivedNamesFollowTheDataFileName) {
     EXPECT_EQ(run_state().field_table.count, 6);
 }
 
+// --no-format is not counted among the arguments that decide whether to ask.
+TEST_F(StartUp, NoFormatSwitchIsTakenAnywhereAndNotCounted) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string typed;
+        bool asked;
+        bool no_format;
+    } cases[] = {
+        {{"--no-format", "cust"}, "", false, true},
+        {{"cust", "--no-format"}, "", false, true},
+        {{"-M", "--no-format", "cust"}, "", false, true},
+        {{"--no-format"}, "cust\r", true, true},
+        {{"cust"}, "", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        ui_reset();
+        FakePlatform platform;
+        script_text(c.typed);
+        script_keys({kKeyEsc});
+        EXPECT_EQ(run_program(platform, c.args), 0);
+        EXPECT_EQ(platform.prompts, c.asked ? 1 : 0);
+        EXPECT_EQ(run_state().settings.no_format_file, c.no_format);
+        EXPECT_STREQ(run_state().data_file_name, "CUST.DBF");
+    }
+}
+
 TEST_F(StartUp, TheNameAsTypedIsLookedUpFirst) {
     DbfLayout other = customer();
     other.fields.resize(2);

@@ -154,6 +154,29 @@ TEST(ProcedureFileGolden, FormatFileExample) {
     EXPECT_TRUE(report.messages.empty());
 }
 
+// No format file on purpose: the four procedures are empty whether the file is there
+// or not, and nothing is told.
+TEST(ProcedureFile, NoFormatFileWantedLeavesTheFormatProceduresEmptyAndTellsNothing) {
+    auto missing = run_with_fields(format_example_fields());
+    std::string dir = temp_dir();
+    SET(missing->settings.format_file_name, dir + "/MISSING.FMT");
+    SET(missing->alias_prefix, "CUSTOMER->");
+    RecordingReport told;
+    const std::string without_format = procedure_file(*missing, told);
+    ASSERT_EQ(told.messages.size(), 1u);
+
+    for (const char* format_name : {"CUSTOMER.FMT", "MISSING.FMT"}) {
+        auto run = run_with_fields(format_example_fields());
+        write_temp_file(dir, "CUSTOMER.FMT", kFormatExampleText);
+        SET(run->settings.format_file_name, dir + "/" + format_name);
+        SET(run->alias_prefix, "CUSTOMER->");
+        run->settings.no_format_file = true;
+        RecordingReport report;
+        EXPECT_EQ(procedure_file(*run, report), without_format) << format_name;
+        EXPECT_TRUE(report.messages.empty()) << format_name;
+    }
+}
+
 TEST(ProcedureFileGolden, ExampleCustomerTable) {
     struct Case {
         const char* golden;
