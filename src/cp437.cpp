@@ -111,6 +111,35 @@ std::string cp437_to_utf8(const std::string& cp437) {
     return utf8;
 }
 
+std::string escaped_text(std::string_view bytes) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string text;
+    text.reserve(bytes.size());
+    const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        unsigned code = 0;
+        int length = decode_utf8(at, left, code);
+        bool control = length > 0 && (code < 0x80 ? is_control_code(static_cast<unsigned char>(code)) : code < 0xA0);
+        if (length > 0 && !control) {
+            text.append(reinterpret_cast<const char*>(at), static_cast<std::size_t>(length));
+        } else {
+            // Each byte of a control code; one byte of anything that is no UTF-8.
+            if (length <= 0) length = 1;
+            for (int i = 0; i < length; ++i) {
+                text += "\\x";
+                text += kHex[at[i] >> 4];
+                text += kHex[at[i] & 0x0F];
+            }
+        }
+        at += length;
+        left -= static_cast<std::size_t>(length);
+    }
+    return text;
+}
+
+std::string escaped_name(std::string_view cp437) { return escaped_text(cp437_to_utf8(std::string(cp437))); }
+
 std::string cp437_glyphs(std::string_view cp437) {
     std::string text;
     text.reserve(cp437.size());

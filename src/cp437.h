@@ -29,3 +29,12 @@ int cp437_utf8_size(unsigned char byte);
 // Text held in code page 437 as it may go to a terminal: every byte as its glyph, so a
 // control code in a name or a format line shows and never acts.
 std::string cp437_glyphs(std::string_view cp437);
+
+// Bytes from outside (an argument, a name on the file system) as a message shows them:
+// valid UTF-8 as it is, but a control code (0x00 to 0x1F, 0x7F, and U+0080 to U+009F)
+// or a byte that is not UTF-8 as \xHH, so nothing in a message acts on the terminal
+// and every byte can be told.
+std::string escaped_text(std::string_view bytes);
+// A name held in code page 437, as messages show it: its characters in UTF-8, a
+// control code as \xHH.
+std::string escaped_name(std::string_view cp437);

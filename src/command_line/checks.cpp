@@ -185,14 +185,7 @@ bool is_picture_word(std::string_view word) {
 
 // A file as this file system names it, which is what an editor given FILE:LINE opens.
 std::string shown_file(const FileName& name) {
-    std::string path = resolve_name(name);
-    std::string text;
-    for (char c : path) {
-        auto byte = static_cast<unsigned char>(c);
-        if (is_control_code(byte)) text += cp437_glyph(byte);
-        else text += c;
-    }
-    return text;
+    return escaped_text(resolve_name(name));
 }
 
 int find_field_ignoring_case(const FieldTable& table, std::string_view name) {

@@ -49,8 +49,16 @@ std::string character_shown(unsigned char c) {
     return "\"" + cp437_to_utf8(std::string(1, static_cast<char>(c))) + "\"";
 }
 
-// A value in quotes, its control codes as their glyphs.
-std::string shown_value(const std::string& held) { return "\"" + cp437_glyphs(held) + "\""; }
+// A value in quotes, its control codes as \xHH.
+std::string shown_value(const std::string& held) { return "\"" + escaped_name(held) + "\""; }
+
+// The character that begins at text: a whole UTF-8 sequence, or the one byte that
+// begins none.
+std::string character_at(const char* text) {
+    unsigned code = 0;
+    int length = decode_utf8(reinterpret_cast<const unsigned char*>(text), std::strlen(text), code);
+    return std::string(text, length > 0 ? static_cast<std::size_t>(length) : 1);
+}
 
 // The dialogs' treatment of a text setting: letters become capitals, and a value longer
 // than the dialog holds, or holding a character the dialog refuses (a control code
@@ -60,7 +68,7 @@ int take_setting(const OptionSpec& entry, const char* value, SettingKind kind,
     std::string held;
     std::string option = std::string("--") + entry.long_name;
     if (!utf8_to_cp437(value, held)) {
-        error = option + ": \"" + std::string(value) + "\" holds a character that code page 437 lacks";
+        error = option + ": \"" + escaped_text(value) + "\" holds a character that code page 437 lacks";
         return -1;
     }
     for (char& c : held) c = ascii_upper(c);
@@ -141,7 +149,7 @@ int parse_gen_options(int argc, char** argv, GenOptions& options, std::string& e
         const char* arg = argv[i];
         if (options_end || arg[0] != '-' || arg[1] == '\0') {
             if (have_data_file) {
-                error = std::string("only one DATAFILE may be given ('") + arg + "')";
+                error = "only one DATAFILE may be given ('" + escaped_text(arg) + "')";
                 return -1;
             }
             options.data_file = arg;
@@ -158,7 +166,7 @@ int parse_gen_options(int argc, char** argv, GenOptions& options, std::string& e
             std::string name(body.substr(0, equals));
             const OptionSpec* entry = find_long(name);
             if (entry == nullptr) {
-                error = std::string("unknown option '--") + name + "'";
+                error = "unknown option '--" + escaped_text(name) + "'";
                 return -1;
             }
             if (entry->takes == Takes::kNothing) {
@@ -184,7 +192,7 @@ int parse_gen_options(int argc, char** argv, GenOptions& options, std::string& e
         for (const char* letter = arg + 1; *letter != '\0'; ++letter) {
             const OptionSpec* entry = find_short(*letter);
             if (entry == nullptr) {
-                error = std::string("unknown option '-") + cp437_to_utf8(std::string(1, *letter)) + "'";
+                error = "unknown option '-" + escaped_text(character_at(letter)) + "'";
                 return -1;
             }
             if (entry->takes == Takes::kNothing) {

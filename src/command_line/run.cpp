@@ -89,7 +89,7 @@ public:
             say("warning: " + line);
         }
     }
-    void format_file_missing(const char* message) override { warning(cp437_glyphs(message)); }
+    void format_file_missing(const char* message) override { warning(escaped_name(message)); }
 
     int count() const { return count_; }
 
@@ -181,7 +181,7 @@ int generate_to_output(const RunState& run, bool quiet) {
 int generate_to_file(const RunState& run, bool force, bool quiet) {
     const Settings& settings = run.settings;
     const FileName output_name = output_file_of(settings);
-    std::string output = cp437_glyphs(settings.output_file_name);
+    std::string output = escaped_name(settings.output_file_name);
     bool exists = output_file_exists(output_name);
     if (const char* refusal = output_place_refusal(run, false)) {
         say(output + ": " + refusal);
@@ -220,11 +220,11 @@ int prepare_run(const GenOptions& options, RunState& run) {
     Settings& settings = run.settings;
     // Room for the ".DBF" that normalising may append.
     if (!hold_name(options.data_file, run.data_file_name, kNameCapacity - 4)) {
-        say("error accessing " + options.data_file + ": the name cannot be used");
+        say("error accessing " + escaped_text(options.data_file) + ": the name cannot be used");
         return kGenFailed;
     }
     take_data_file_name(run, run.data_file_name);
-    std::string data_name = cp437_glyphs(run.data_file_name);
+    std::string data_name = escaped_name(run.data_file_name);
     errno = 0;
     run.data_file = open_data_file(data_file_of(run));
     if (run.data_file == nullptr) {
@@ -239,14 +239,14 @@ int prepare_run(const GenOptions& options, RunState& run) {
     derive_names(run);
     if (!options.output_file.empty() && options.output_file != "-" &&
         !hold_name(options.output_file, settings.output_file_name, kNameCapacity)) {
-        say(options.output_file + ": Unable to create output file: the name cannot be used");
+        say(escaped_text(options.output_file) + ": Unable to create output file: the name cannot be used");
         return kGenFailed;
     }
     // A name given is held as given; it has no other spelling to try first.
     if (!options.output_file.empty()) settings.output_file_typed[0] = '\0';
     if (!options.format_file.empty() &&
         !hold_name(options.format_file, settings.format_file_name, kNameCapacity)) {
-        say(options.format_file + ": the format file name cannot be used");
+        say(escaped_text(options.format_file) + ": the format file name cannot be used");
         return kGenFailed;
     }
     if (!options.format_file.empty()) settings.format_file_typed[0] = '\0';

@@ -2,6 +2,7 @@
 // the data file name, the checks on the file, the opening screen and the end.
 #include "driver/scriblet_main.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -46,8 +47,8 @@ void print_access_error(Platform& platform, const std::string& shown_name) {
 }
 
 // The name as the failure texts show it: upper-cased, with the extension, in the
-// terminal's own characters.
-std::string shown_name(const char* cp437_name) { return cp437_to_utf8(cp437_name); }
+// terminal's own characters, a control code as \xHH.
+std::string shown_name(const char* cp437_name) { return escaped_name(cp437_name); }
 
 // A name that cannot be held is shown as it was given, normalised the same way.
 std::string shown_raw_name(const char* utf8_name) {
@@ -55,7 +56,15 @@ std::string shown_raw_name(const char* utf8_name) {
     name.resize(name.size() + 4);
     normalise_data_file_name(name.data());
     name.resize(std::strlen(name.c_str()));
-    return name;
+    return escaped_text(name);
+}
+
+// The usage or the version, or status 1 with the reason when standard output
+// cannot take it (a full disk, a closed pipe).
+int print_or_fail(Platform& platform, const char* text) {
+    if (platform.print(text)) return 0;
+    platform.print_error((std::string("scriblet: standard output: ") + file_error_text(errno) + "\n").c_str());
+    return kFailureStatus;
 }
 
 // The command line, read once: the arguments up to "--" that begin with "-" are
@@ -96,7 +105,7 @@ Arguments read_arguments(int argc, char** argv) {
 }
 
 void print_usage_error(Platform& platform, const char* option) {
-    platform.print_error((std::string("scriblet: unknown option '") + option +
+    platform.print_error((std::string("scriblet: unknown option '") + escaped_text(option) +
                           "'\nTry 'scriblet --help' for more information.\n")
                              .c_str());
 }
@@ -109,14 +118,8 @@ int scriblet_main(int argc, char** argv, Platform& platform) {
         print_usage_error(platform, arguments.unknown);
         return kUsageStatus;
     }
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-        platform.print(kUsage);
-        return 0;
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        platform.print(kVersion);
-        return 0;
-    }
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) return print_or_fail(platform, kUsage);
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) return print_or_fail(platform, kVersion);
 
     RunState& run = run_state();
     run = RunState{};

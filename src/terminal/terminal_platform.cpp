@@ -84,9 +84,9 @@ void TerminalPlatform::end_screen() {
     }
 }
 
-void TerminalPlatform::print(const char* text) {
-    std::fputs(text, stdout);
-    std::fflush(stdout);
+bool TerminalPlatform::print(const char* text) {
+    bool written = std::fputs(text, stdout) != EOF;
+    return std::fflush(stdout) == 0 && written;
 }
 
 void TerminalPlatform::print_error(const char* text) {

@@ -19,7 +19,7 @@ public:
     void end_prompt() override;
     Backend* begin_screen() override;
     void end_screen() override;
-    void print(const char* text) override;
+    bool print(const char* text) override;
     void print_error(const char* text) override;
 
 private:

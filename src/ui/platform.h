@@ -15,6 +15,7 @@ public:
     // The full-screen backend, or nullptr (with the reason on standard error).
     virtual Backend* begin_screen() = 0;
     virtual void end_screen() = 0;
-    virtual void print(const char* text) = 0;        // standard output
+    // Standard output; false, errno saying why, when the text could not all be written.
+    virtual bool print(const char* text) = 0;
     virtual void print_error(const char* text) = 0;  // standard error
 };

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ public:
     bool file_open_at_screen_end = false;
     std::string out;
     std::string err;
+    int output_error = 0;  // when set, standard output fails with this errno
 
     Backend* begin_prompt() override {
         ++prompts;
@@ -43,7 +45,14 @@ public:
         screen_ended = true;
         file_open_at_screen_end = run_state().data_file != nullptr;
     }
-    void print(const char* text) override { out += text; }
+    bool print(const char* text) override {
+        if (output_error == 0) {
+            out += text;
+            return true;
+        }
+        errno = output_error;
+        return false;
+    }
     void print_error(const char* text) override { err += text; }
 
 private:

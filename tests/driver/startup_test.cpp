@@ -2,12 +2,17 @@
 // from the data file name, and the orderly end.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "settings/settings.h"
 #include "fake_platform.h"
+#include "golden.h"
 #include "ui/keys.h"
 
 namespace {
@@ -185,6 +190,11 @@ TEST_F(StartUp, UnknownSwitchIsAUsageError) {
         {{"-a", "-b", "cust"}, "-a"},
         {{"-x", "--", "cust"}, "-x"},
         {{"--=", "--"}, "--="},
+        // Bytes that are no UTF-8, or control codes, by their codes; UTF-8 as it is.
+        {{"-\xff"}, "-\\xFF"},
+        {{"-\x1b]0;x\x07"}, "-\\x1B]0;x\\x07"},
+        {{"-\xc2\x9b"}, "-\\xC2\\x9B"},
+        {{"-\xc3\xbc"}, "-\xc3\xbc"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.front());
@@ -283,9 +293,12 @@ TEST_F(StartUp, FailuresWriteTheirTextsAndEndWithStatusOne) {
         {{longest}, 0, std::string(63, 'N') + ".DBF"},
         // A name the program's character set cannot hold.
         {{"\xe6\x97\xa5"}, 1, "\nerror accessing \xe6\x97\xa5.DBF\n"},
-        {{"bad\xff"}, 1, "\nerror accessing BAD\xff.DBF\n"},
+        // A byte that is no UTF-8, and a control code, are shown by their codes: the
+        // message tells every byte and sends none to the terminal to act on.
+        {{"bad\xff"}, 1, "\nerror accessing BAD\\xFF.DBF\n"},
+        {{"\x1b[2j"}, 1, "\nerror accessing \\x1B[2J.DBF\n"},
         // An overlong "/" is no UTF-8, never a directory separator.
-        {{"sub\xc0\xaf" "customer"}, 1, "\nerror accessing SUB\xc0\xaf" "CUSTOMER.DBF\n"},
+        {{"sub\xc0\xaf" "customer"}, 1, "\nerror accessing SUB\\xC0\\xAFCUSTOMER.DBF\n"},
         {{"sub/customer"}, 0, "SUB/CUSTOMER.DBF"},
         // Blanks and letters of code page 437 are held and found.
         {{"my c\xc3\xbcst"}, 0, "MY C\x81ST.DBF"},
@@ -366,6 +379,14 @@ TEST_F(StartUp, HelpAndVersionOnlyAsTheSoleArgument) {
     FakePlatform version;
     EXPECT_EQ(run_program(version, {"--version"}), 0);
     EXPECT_EQ(version.out, "scriblet " SCRIBLET_VERSION "\n");
+
+    // Standard output that cannot take them (a full disk, a closed pipe) is a failure.
+    for (const char* arg : {"--help", "--version"}) {
+        FakePlatform full;
+        full.output_error = ENOSPC;
+        EXPECT_EQ(run_program(full, {arg}), 1) << arg;
+        EXPECT_EQ(full.err, "scriblet: standard output: No space left on device\n") << arg;
+    }
 
     // Beside another argument each is just an argument beginning with "-".
     FakePlatform with_name;
@@ -476,6 +497,39 @@ TEST_F(StartUp, FileHeldOpenUntilTheMenuIsLeftThenTheScreenIsCleared) {
     FakePlatform waiting;
     EXPECT_THROW(run_program(waiting, {"cust"}), ScriptExhausted);
     EXPECT_NE(run_state().data_file, nullptr);
+}
+
+// The built program with standard output full or closed: --help and --version fail,
+// saying why on standard error, where before they ended with status 0.
+TEST(StartUpOutput, HelpAndVersionOnAFullOrClosedStandardOutputFail) {
+    struct Case {
+        const char* arg;
+        bool closed;  // else /dev/full
+        std::string err;
+    };
+    const Case cases[] = {
+        {"--help", false, "scriblet: standard output: No space left on device\n"},
+        {"--version", false, "scriblet: standard output: No space left on device\n"},
+        {"--help", true, "scriblet: standard output: Bad file descriptor\n"},
+    };
+    for (const Case& c : cases) {
+        std::string err_path = temp_dir() + "/stderr";
+        pid_t child = fork();
+        if (child == 0) {
+            int full = open("/dev/full", O_WRONLY);
+            int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (full < 0 || err < 0) _exit(125);
+            if (c.closed) close(1);
+            else dup2(full, 1);
+            dup2(err, 2);
+            execl(SCRIBLET_BIN, SCRIBLET_BIN, c.arg, nullptr);
+            _exit(126);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.arg;
+        EXPECT_EQ(read_file(err_path), c.err) << c.arg;
+    }
 }
 
 }  // namespace
