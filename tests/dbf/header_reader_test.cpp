@@ -55,6 +55,18 @@ void expect_marked(const FieldTable& table) {
     for (const FieldDescriptor& slot : table.fields) ASSERT_EQ(field_name(slot), "UNTOUCHED");
 }
 
+// Reads bytes into a marked table and expects the result; a refusal must leave the
+// table as it was, an acceptance must store the count.
+void expect_read(const std::string& bytes, int expected, DbfHeader& header, FieldTable& table) {
+    mark(table);
+    EXPECT_EQ(read_bytes(bytes, header, table), expected);
+    if (expected < 0) {
+        expect_marked(table);
+    } else {
+        EXPECT_EQ(table.count, expected);
+    }
+}
+
 constexpr int kDescriptorAt = 32;  // first descriptor's offset in the file
 
 // The 11 name bytes of a descriptor, NULs included.
@@ -181,14 +193,10 @@ TEST(HeaderReader, TheTerminatorEndsTheDescriptorsWhereverTheFileEndsAfterIt) {
         layout.after_header = c.after_header;
         DbfHeader header;
         FieldTable table;
-        mark(table);
-        EXPECT_EQ(read_bytes(dbf_bytes(layout), header, table), c.expected);
-        if (c.expected < 0) {
-            expect_marked(table);
-            continue;
+        expect_read(dbf_bytes(layout), c.expected, header, table);
+        if (c.expected > 0) {
+            EXPECT_EQ(field_name(table.fields[2]), "JOINED");
         }
-        EXPECT_EQ(table.count, c.expected);
-        EXPECT_EQ(field_name(table.fields[2]), "JOINED");
     }
 }
 
@@ -354,12 +362,8 @@ TEST(HeaderReader, TheTableHoldsAt256DescriptorsAndAFileWithMoreIsRefused) {
         sized.terminator = c.terminator;
         DbfHeader header;
         FieldTable table;
-        mark(table);
-        EXPECT_EQ(read_bytes(dbf_bytes(sized), header, table), c.expected);
-        if (c.expected < 0) {
-            expect_marked(table);
-        } else {
-            EXPECT_EQ(table.count, 256);
+        expect_read(dbf_bytes(sized), c.expected, header, table);
+        if (c.expected > 0) {
             EXPECT_EQ(field_name(table.fields[255]), "F256");
         }
     }
@@ -391,9 +395,7 @@ TEST(HeaderReader, BadInputIsRefused) {
         SCOPED_TRACE(c.what);
         DbfHeader header;
         FieldTable table;
-        mark(table);
-        EXPECT_EQ(read_bytes(c.bytes, header, table), -1);
-        expect_marked(table);
+        expect_read(c.bytes, -1, header, table);
     }
     // A header alone is a data file of no fields when it calls for none.
     DbfHeader header;
@@ -455,4 +457,19 @@ TEST(FieldName, EndsAtTheFirstNulOrAfterElevenBytes) {
     EXPECT_EQ(field_name(f), "ABCDEFGHIJK");
     std::memset(f.name, 0, 11);
     EXPECT_EQ(field_name(f), "");
+}
+
+TEST(DbaseName, ALetterThenLettersDigitsOrUnderscoresAtMostTen) {
+    struct Case {
+        std::string name;
+        bool dbase;
+    };
+    const Case cases[] = {
+        {"NAME", true},        {"name", true},         {"N", true},
+        {"CUST_NO_2", true},   {"ABCDEFGHIJ", true},   {"ABCDEFGHIJK", false},
+        {"", false},           {"1ST", false},         {"_ID", false},
+        {"marker-col", false}, {"A.B", false},         {"A\rB", false},
+        {"C\x1A" "D", false},  {"CAF\x82", false},     {"A B", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(is_dbase_name(c.name), c.dbase) << c.name;
 }
