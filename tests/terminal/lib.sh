@@ -44,11 +44,11 @@ cp "$SOURCE_DIR/examples/CUSTOMER.FMT" "$WORK/CUSTOMER.FMT"
 # so that the signal keys (Ctrl+C, Ctrl+\) reach the program alone. -i starts it with
 # the signals named (as "HUP INT") ignored, as nohup or a background job would.
 start() {
-    local size=80x25 jobs="" ignored=""
+    local size=80x25 jobs="" ignored="" restored=""
     if [ "${1:-}" = -s ]; then size=$2; shift 2; fi
     # With a trap of its own the script outlives a program ended by Ctrl+C.
     if [ "${1:-}" = -j ]; then jobs="set -m; trap true INT QUIT"; shift; fi
-    if [ "${1:-}" = -i ]; then ignored="trap '' $2"; shift 2; fi
+    if [ "${1:-}" = -i ]; then ignored="trap '' $2"; restored="trap - $2"; shift 2; fi
     local vars=()
     while [ $# -gt 0 ] && [ "$1" != -- ]; do vars+=("$1"); shift; done
     [ "${1:-}" = -- ] && shift
@@ -68,6 +68,8 @@ start() {
         printf ' %q "$@" 2> stderr)\n' "$SCRIBLET"
         echo 'echo $? > status.tmp; stty -g > stty.after; mv status.tmp status'
         echo 'echo SHELL-SCREEN-AFTER'
+        # The pane's last process must end with the tmux server's hang-up.
+        echo "$restored"
         echo 'exec sleep 600'
     } > "$WORK/run.sh"
     local cols=${size%x*} rows=${size#*x}
