@@ -24,26 +24,6 @@ std::string memory_variable(const RunState& run, const FieldDescriptor& field) {
     return std::string(run.settings.variable_prefix) + std::string(field_name(field));
 }
 
-// A name as a warning shows it when the name itself is at fault: a control code as
-// \xHH, so that it is seen and a terminal never acts on it, and a backslash doubled.
-std::string escaped(std::string_view cp437) {
-    std::string text;
-    for (char c : cp437) {
-        auto byte = static_cast<unsigned char>(c);
-        if (is_control_code(byte)) {
-            static constexpr char kHex[] = "0123456789ABCDEF";
-            text += "\\x";
-            text += kHex[byte >> 4];
-            text += kHex[byte & 0x0F];
-        } else if (c == '\\') {
-            text += "\\\\";
-        } else {
-            text += cp437_glyphs(std::string_view(&c, 1));
-        }
-    }
-    return text;
-}
-
 // What dBase reads an arithmetic sign inside a name as.
 const char* arithmetic_reading(char c) {
     switch (c) {
@@ -63,8 +43,8 @@ std::string name_hazard(const RunState& run, int field_number, const FieldDescri
     std::string_view name = field_name(field);
     if (is_dbase_name(name)) return "";
     std::string variable = memory_variable(run, field);
-    std::string shown_name = escaped(name);
-    std::string declared = "PUBLIC " + escaped(variable);
+    std::string shown_name = escaped_name(name);
+    std::string declared = "PUBLIC " + escaped_name(variable);
     if (name.empty())
         return "field " + std::to_string(field_number) +
                ": the name is empty, so the statements that name the field name no field, and "
@@ -73,27 +53,27 @@ std::string name_hazard(const RunState& run, int field_number, const FieldDescri
     for (char c : name) {
         auto byte = static_cast<unsigned char>(c);
         if (!is_control_code(byte)) continue;
-        return field_text + "the name holds the control code " + escaped(std::string_view(&c, 1)) +
+        return field_text + "the name holds the control code " + escaped_name(std::string_view(&c, 1)) +
                ", which goes into the procedure file as it stands and breaks every line that "
                "names the field, " + declared + " the first";
     }
-    std::string stored = "STORE " + shown_name + " TO " + escaped(variable);
+    std::string stored = "STORE " + shown_name + " TO " + escaped_name(variable);
     if (name.size() > kDbaseNameMax) {
         std::string_view kept = name.substr(0, kDbaseNameMax);
         return field_text + "the name has " + std::to_string(name.size()) +
                " characters, and dBase keeps " + std::to_string(kDbaseNameMax) + " of a name: " +
-               stored + " and the other statements that name the field name " + escaped(kept) +
+               stored + " and the other statements that name the field name " + escaped_name(kept) +
                " instead";
     }
     if (!is_ascii_letter(name[0]))
         return field_text + "a dBase name begins with a letter, and this one with \"" +
-               escaped(name.substr(0, 1)) + "\": " + stored +
+               escaped_name(name.substr(0, 1)) + "\": " + stored +
                " and the other statements that name the field cannot compile";
     char odd = *std::find_if_not(name.begin(), name.end(), is_name_character);
-    std::string text = field_text + "the name holds \"" + escaped(std::string_view(&odd, 1)) +
+    std::string text = field_text + "the name holds \"" + escaped_name(std::string_view(&odd, 1)) +
                        "\", and a dBase name only letters, digits and underscores: ";
     if (const char* reading = arithmetic_reading(odd))
-        return text + "dBase reads " + escaped(variable) + " in " + declared + " as " + reading +
+        return text + "dBase reads " + escaped_name(variable) + " in " + declared + " as " + reading +
                ", and the other statements that name the field likewise";
     return text + declared + " and the other statements that name the field cannot compile";
 }
