@@ -31,9 +31,10 @@ if(TARGET terminal_tests)
   target_link_libraries(terminal_tests PRIVATE scriblet_terminal)
 endif()
 
-# The header reader's and the generator's tests read the shared data files' manifests.
+# The header reader's, the generator's and the command line's tests read the shared data
+# files' manifests; the command line's read its JSON too.
 find_package(nlohmann_json 3 REQUIRED)
-foreach(target dbf_tests generator_tests)
+foreach(target dbf_tests generator_tests command_line_tests)
   if(TARGET ${target})
     target_link_libraries(${target} PRIVATE nlohmann_json::nlohmann_json)
   endif()

@@ -20,6 +20,10 @@ constexpr std::size_t kVariableNameKept = 10;
 // A quoted text shown in a warning is cut after this many characters.
 constexpr std::size_t kQuoteShown = 40;
 
+// Held text as a warning carries it: UTF-8, a control code kept as it is for each form
+// of the report to show its own way.
+std::string as_text(std::string_view cp437) { return cp437_to_utf8(std::string(cp437)); }
+
 std::string memory_variable(const RunState& run, const FieldDescriptor& field) {
     return std::string(run.settings.variable_prefix) + std::string(field_name(field));
 }
@@ -125,8 +129,8 @@ std::string quoted_text(std::string_view text, std::size_t opened) {
     std::size_t end = text.find(closing, opened + 1);
     end = end == std::string_view::npos ? text.size() : end + 1;
     std::string_view quote = text.substr(opened, end - opened);
-    if (quote.size() <= kQuoteShown) return cp437_glyphs(quote);
-    return cp437_glyphs(quote.substr(0, kQuoteShown)) + "...";
+    if (quote.size() <= kQuoteShown) return as_text(quote);
+    return as_text(quote.substr(0, kQuoteShown)) + "...";
 }
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
@@ -163,11 +167,6 @@ bool is_picture_word(std::string_view word) {
            same_ignoring_case(word, kPicture.substr(0, word.size()));
 }
 
-// A file as this file system names it, which is what an editor given FILE:LINE opens.
-std::string shown_file(const FileName& name) {
-    return escaped_text(resolve_name(name));
-}
-
 int find_field_ignoring_case(const FieldTable& table, std::string_view name) {
     for (int i = 0; i < table.count; ++i)
         if (same_ignoring_case(field_name(table.fields[i]), name)) return i;
@@ -178,7 +177,7 @@ class FormatChecker {
 public:
     FormatChecker(const RunState& run, WarningSink& sink)
         : run_(run), sink_(sink), index_(run.field_table), alias_(run.alias_prefix),
-          file_(shown_file(format_file_of(run.settings))) {}
+          file_(resolve_name(format_file_of(run.settings))) {}
 
     int warnings() const { return warnings_; }
 
@@ -202,14 +201,14 @@ public:
 
     void long_line(long line_number) {
         line_number_ = line_number;
-        warn("the line is longer than one read (" + std::to_string(kFormatReadMax) +
+        warn(kLineTooLong, "the line is longer than one read (" + std::to_string(kFormatReadMax) +
              " characters with its line feed), so the procedures handle it as several lines");
     }
 
 private:
-    void warn(const std::string& text) {
+    void warn(CheckRule rule, const std::string& text) {
         ++warnings_;
-        sink_.warning(file_ + ":" + std::to_string(line_number_) + ": " + text);
+        sink_.warning({file_, line_number_, rule, text});
     }
 
     // A get whose G is not a capital: the scan passes over it.
@@ -217,30 +216,30 @@ private:
         std::size_t get = find_word(line, 0, is_get_word);
         if (get == kNoPosition || line[get] != 'g') return;
         if (stop != kNoPosition && stop < get) return;
-        std::string text = "the keyword " + cp437_glyphs(line.substr(get, 3)) +
+        std::string text = "the keyword " + as_text(line.substr(get, 3)) +
                            " is in lower case and no capital S or G comes before it: "
                            "EDITDATA, BLNKDISP and DISPDAT do not take this GET, so " +
-                           cp437_glyphs(field_token(line, get)) + " is never edited, blanked or shown";
+                           as_text(field_token(line, get)) + " is never edited, blanked or shown";
         std::size_t screen_stop = find_stop_letter(piece, StopSet::kSayGetText);
         if (screen_stop != kNoPosition && (piece[screen_stop] == 'S' || piece[screen_stop] == 'T'))
             text += " (DISPSCRN still copies the line as a screen line)";
-        warn(text);
+        warn(kLowerCaseGet, text);
     }
 
     // A capital inside a label is taken for the keyword.
     void check_quoted_stop(std::string_view line, std::size_t stop, std::size_t quote) {
         std::string label = quoted_text(line, quote);
         if (line[stop] == 'G') {
-            warn("the capital G in the quoted text " + label +
+            warn(kCapitalInQuotedText, "the capital G in the quoted text " + label +
                  " is taken for the GET keyword: BLNKDISP and DISPDAT write a statement "
                  "that cannot compile");
             return;
         }
         std::size_t get = find_word(line, stop, is_get_word);
         if (get == kNoPosition) return;
-        warn("the capital S in the quoted text " + label +
+        warn(kCapitalInQuotedText, "the capital S in the quoted text " + label +
              " is taken for the keyword: EDITDATA, BLNKDISP and DISPDAT do not take the GET "
-             "that follows on the line, so " + cp437_glyphs(field_token(line, get)) +
+             "that follows on the line, so " + as_text(field_token(line, get)) +
              " is never edited, blanked or shown");
     }
 
@@ -249,18 +248,18 @@ private:
     void check_get_after_stop(std::string_view line, std::size_t stop) {
         std::size_t get = find_word(line, stop, is_get_word);
         if (get == kNoPosition) return;
-        warn("the GET comes after the capital S of " + cp437_glyphs(line.substr(stop, 3)) +
+        warn(kGetAfterSay, "the GET comes after the capital S of " + as_text(line.substr(stop, 3)) +
              " on the same line: EDITDATA, BLNKDISP and DISPDAT take a line only when its "
-             "first capital S or G is the GET's, so " + cp437_glyphs(field_token(line, get)) +
+             "first capital S or G is the GET's, so " + as_text(field_token(line, get)) +
              " is never edited, blanked or shown (put the GET on a line of its own)");
     }
 
     // A line the GET procedures take: its field token as BLNKDISP reads it.
     void check_get(std::string_view line, std::size_t stop) {
         std::string_view token = field_token(line, stop);
-        std::string get = "GET " + cp437_glyphs(token);
+        std::string get = "GET " + as_text(token);
         if (token.empty()) {
-            warn("the GET names no field: BLNKDISP blanks LEN() of nothing and the "
+            warn(kGetOfNoField, "the GET names no field: BLNKDISP blanks LEN() of nothing and the "
                  "procedures name no field");
             return;
         }
@@ -273,32 +272,32 @@ private:
 
         if (index_.find(name) >= 0) return;
         std::string text = get + ": " + (name.empty() ? std::string("no field name follows the alias")
-                                                      : cp437_glyphs(name) + " is no field of the table");
+                                                      : as_text(name) + " is no field of the table");
         text += " (the name must match a field exactly, case included";
         int loose = find_field_ignoring_case(run_.field_table, name);
-        if (loose >= 0) text += "; the field is " + cp437_glyphs(field_name(run_.field_table.fields[loose]));
-        text += "): BLNKDISP falls back to LEN(" + cp437_glyphs(token) +
+        if (loose >= 0) text += "; the field is " + as_text(field_name(run_.field_table.fields[loose]));
+        text += "): BLNKDISP falls back to LEN(" + as_text(token) +
                 ") and the procedures may name a field that does not exist";
-        warn(text);
+        warn(kGetOfNoField, text);
     }
 
     // BLNKDISP cuts the alias's length from every token: told with the token as written,
     // whatever is left of it.
     void check_get_without_alias(std::string_view token, std::string_view rest, const std::string& get) {
-        std::string shown_token = cp437_glyphs(token);
-        std::string text = get + " does not begin with the alias " + cp437_glyphs(alias_) +
+        std::string shown_token = as_text(token);
+        std::string text = get + " does not begin with the alias " + as_text(alias_) +
                            ": EDITDATA leaves the GET on the database field, and BLNKDISP cuts " +
                            std::to_string(alias_.size()) +
                            " characters from a token that does not carry them: ";
         if (rest.empty())
             text += "nothing of " + shown_token + " is left, so it blanks LEN(" + shown_token + ")";
         else if (index_.find(rest) >= 0)
-            text += "what is left of " + shown_token + ", " + cp437_glyphs(rest) +
-                    ", is taken for the field " + cp437_glyphs(rest);
+            text += "what is left of " + shown_token + ", " + as_text(rest) +
+                    ", is taken for the field " + as_text(rest);
         else
-            text += "what is left of " + shown_token + ", " + cp437_glyphs(rest) +
+            text += "what is left of " + shown_token + ", " + as_text(rest) +
                     ", is no field, so it blanks LEN(" + shown_token + ")";
-        warn(text);
+        warn(kGetWithoutAlias, text);
     }
 
     // The memory variable EDITDATA's GET names, for a field found ignoring case as dBase
@@ -308,9 +307,9 @@ private:
         int found = find_field_ignoring_case(run_.field_table, name);
         if (found < 0) return;
         const FieldDescriptor& field = run_.field_table.fields[found];
-        std::string variable = cp437_glyphs(std::string(run_.settings.variable_prefix) + std::string(name));
+        std::string variable = as_text(std::string(run_.settings.variable_prefix) + std::string(name));
         if (is_memo(field)) {
-            warn(get + ": " + cp437_glyphs(field_name(field)) + " is a memo field, and EDITDATA's GET names " +
+            warn(kMemoGet, get + ": " + as_text(field_name(field)) + " is a memo field, and EDITDATA's GET names " +
                  variable + ", a memory variable that PUBLIC never creates, so the GET fails at run time");
             return;
         }
@@ -318,10 +317,10 @@ private:
         if (!numeric || field.decimals == 0) return;
         std::size_t after_token = static_cast<std::size_t>(token.data() - line.data()) + token.size();
         if (find_word(line, after_token, is_picture_word) != kNoPosition) return;
-        warn(get + ": " + cp437_glyphs(field_name(field)) + " is numeric with " +
+        warn(kDecimalsWithoutPicture, get + ": " + as_text(field_name(field)) + " is numeric with " +
              std::to_string(unsigned{field.decimals}) +
              " decimals and the GET has no PICTURE; BLANK stores " +
-             cp437_glyphs(run_.settings.numeric_default) +
+             as_text(run_.settings.numeric_default) +
              ", so the GET offers no decimal places and typed decimals are lost");
     }
 
@@ -338,33 +337,33 @@ private:
 
 int check_table(const RunState& run, WarningSink& sink) {
     const FieldTable& table = run.field_table;
-    std::string file = shown_file(data_file_of(run)) + ": ";
+    std::string file = resolve_name(data_file_of(run));
     int warnings = 0;
-    auto warn = [&](const std::string& text) {
+    auto warn = [&](CheckRule rule, const std::string& text) {
         ++warnings;
-        sink.warning(file + text);
+        sink.warning({file, 0, rule, text});
     };
 
     if (run.settings.variable_prefix[0] == '\0')
-        warn("the variable prefix is empty: the memory variables are the fields themselves, so "
+        warn(kEmptyVariablePrefix, "the variable prefix is empty: the memory variables are the fields themselves, so "
              "BUF2REC copies every field onto itself and ADDREC changes the current record in "
              "place, even when the user answers A");
 
     for (int i = 0; i < table.count; ++i) {
         const FieldDescriptor& field = table.fields[i];
-        std::string name = cp437_glyphs(field_name(field));
+        std::string name = as_text(field_name(field));
         for (const TemplateVariable& variable : kTemplateVariables)
             if (same_ignoring_case(field_name(field), variable.name))
-                warn("field " + name + ": " + variable.used_by + " " + variable.name +
+                warn(kTemplateVariableField, "field " + name + ": " + variable.used_by + " " + variable.name +
                      ", and dBase finds the field first, so EDIT edits the field and may "
                      "never leave its loop");
         if (name_too_long(run, i))
-            warn("field " + name + ": the variable name " + cp437_glyphs(memory_variable(run, field)) +
+            warn(kVariableNameTooLong, "field " + name + ": the variable name " + as_text(memory_variable(run, field)) +
                  " is longer than " + std::to_string(kNameLengthLimit) +
                  " characters (the procedure file lists it as an error)");
         if (is_memo(field)) continue;  // the statements name no memo field
         std::string hazard = name_hazard(run, i + 1, field);
-        if (!hazard.empty()) warn(hazard);
+        if (!hazard.empty()) warn(kFieldNoDbaseName, hazard);
         std::string variable = memory_variable(run, field);
         for (int earlier = 0; earlier < i; ++earlier) {
             const FieldDescriptor& other = table.fields[earlier];
@@ -373,8 +372,8 @@ int check_table(const RunState& run, WarningSink& sink) {
             if (!same_ignoring_case(std::string_view(variable).substr(0, kVariableNameKept),
                                     std::string_view(other_variable).substr(0, kVariableNameKept)))
                 continue;
-            warn("fields " + cp437_glyphs(field_name(other)) + " and " + name + ": the memory variables " +
-                 cp437_glyphs(other_variable) + " and " + cp437_glyphs(variable) + " are the same in their first " +
+            warn(kVariablesAlike, "fields " + as_text(field_name(other)) + " and " + name + ": the memory variables " +
+                 as_text(other_variable) + " and " + as_text(variable) + " are the same in their first " +
                  std::to_string(kVariableNameKept) +
                  " characters, and dBase III keeps only " + std::to_string(kVariableNameKept) +
                  ", so they are one variable there");
@@ -404,4 +403,25 @@ int check_format_file(const RunState& run, std::FILE* format, WarningSink& sink)
         }
     }
     return checker.warnings();
+}
+
+std::string warning_line(const CheckWarning& found) {
+    if (found.text_alone) return escaped_text(found.text);
+    std::string line = escaped_text(found.file);
+    if (found.line > 0) line += ":" + std::to_string(found.line);
+    line += ": ";
+    for (char c : found.text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (is_control_code(byte)) line += cp437_glyph(byte);
+        else line += c;
+    }
+    return line;
+}
+
+CheckWarning format_file_missing_warning(const RunState& run, const char* message) {
+    CheckWarning found;
+    found.file = resolve_name(format_file_of(run.settings));
+    found.text = as_text(message);
+    found.text_alone = true;
+    return found;
 }

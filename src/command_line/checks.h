@@ -1,6 +1,6 @@
 // Where the generated procedures will misbehave: the hazards that the fixed templates
 // and the textual format-file rules hold for this table, these settings and this
-// format file. Each is told as soon as it is found; nothing is collected.
+// format file. Each is told as soon as it is found, as one record.
 #pragma once
 
 #include <cstdio>
@@ -9,13 +9,43 @@
 
 #include "settings/run_state.h"
 
+// The rules, numbered as the manual's CHECKS list them; a script reads the number.
+enum CheckRule : int {
+    kNoRule = 0,  // the missing format file: the generation's own message
+    kTemplateVariableField = 1,
+    kEmptyVariablePrefix = 2,
+    kMemoGet = 3,
+    kDecimalsWithoutPicture = 4,
+    kLowerCaseGet = 5,
+    kCapitalInQuotedText = 6,
+    kGetWithoutAlias = 7,
+    kGetOfNoField = 8,
+    kLineTooLong = 9,
+    kVariableNameTooLong = 10,
+    kVariablesAlike = 11,
+    kGetAfterSay = 12,
+    kFieldNoDbaseName = 13,
+};
+
+// One warning as found. Both the text report and the JSON are made from these.
+struct CheckWarning {
+    std::string file;  // the path as found on this file system (UTF-8)
+    long line = 0;     // the format file's line, from 1; 0 for the file as a whole
+    int rule = kNoRule;
+    std::string text;         // UTF-8, any control code of a name or line as it stands
+    bool text_alone = false;  // told without FILE, as the generation tells it
+};
+
 class WarningSink {
 public:
     virtual ~WarningSink() = default;
-    // One warning: "FILE:LINE: text" or "FILE: text", in UTF-8, without a line end; FILE
-    // is the path on this file system.
-    virtual void warning(const std::string& line) = 0;
+    virtual void warning(const CheckWarning& found) = 0;
 };
+
+// The warning as one line of text, without a line end: "FILE:LINE: text", "FILE: text"
+// or the text alone, with no control code left to act: the path's as \xHH, the text's
+// as their glyphs (the text alone's as \xHH, as messages show a name).
+std::string warning_line(const CheckWarning& found);
 
 // The table and the settings: an empty variable prefix, fields that share a name with
 // a memory variable of EDIT or ADDREC, too-long variable names, and memory variables
@@ -25,3 +55,6 @@ int check_table(const RunState& run, WarningSink& sink);
 // The format file, read from its start to its end in pieces as the procedures read it.
 // Returns the number of warnings.
 int check_format_file(const RunState& run, std::FILE* format, WarningSink& sink);
+
+// The generation's "FORMAT FILE name NOT FOUND", as a warning about the format file.
+CheckWarning format_file_missing_warning(const RunState& run, const char* message);

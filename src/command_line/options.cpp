@@ -25,6 +25,7 @@ constexpr OptionSpec kOptions[] = {
     {'s', "structure", Takes::kNothing},     {0, "check", Takes::kNothing},
     {0, "quiet", Takes::kNothing},           {'h', "help", Takes::kNothing},
     {0, "version", Takes::kNothing},         {0, "no-format", Takes::kNothing},
+    {0, "json", Takes::kNothing},
 };
 
 const OptionSpec* find_long(std::string_view name) {
@@ -132,6 +133,7 @@ int take_flag(const OptionSpec& entry, GenOptions& options, std::string& error) 
     std::string_view name = entry.long_name;
     if (name == "force") options.force = true;
     else if (name == "quiet") options.quiet = true;
+    else if (name == "json") options.json = true;
     else if (name == "help") options.help = true;
     else if (name == "version") options.version = true;
     else if (name == "no-format") options.no_format = true;
@@ -140,20 +142,41 @@ int take_flag(const OptionSpec& entry, GenOptions& options, std::string& error) 
     return 0;
 }
 
+// What the options say together, once all are read: nothing has been opened yet.
+int check_combination(const GenOptions& options, std::string& error) {
+    const std::vector<std::string>& data_files = options.data_files;
+    if (data_files.empty() || (data_files.size() == 1 && data_files[0].empty())) {
+        error = "no DATAFILE given";
+        return -1;
+    }
+    for (const std::string& name : data_files)
+        if (name.empty()) {
+            error = "an empty DATAFILE was given";
+            return -1;
+        }
+    if (data_files.size() > 1 && !options.output_file.empty()) {
+        error = "--output cannot be given with more than one DATAFILE";
+        return -1;
+    }
+    if (data_files.size() > 1 && !options.format_file.empty()) {
+        error = "--format cannot be given with more than one DATAFILE";
+        return -1;
+    }
+    if (options.json && options.mode == GenMode::kGenerate) {
+        error = "--json needs --structure or --check";
+        return -1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int parse_gen_options(int argc, char** argv, GenOptions& options, std::string& error) {
     bool options_end = false;
-    bool have_data_file = false;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (options_end || arg[0] != '-' || arg[1] == '\0') {
-            if (have_data_file) {
-                error = "only one DATAFILE may be given ('" + escaped_text(arg) + "')";
-                return -1;
-            }
-            options.data_file = arg;
-            have_data_file = true;
+            options.data_files.emplace_back(arg);
             continue;
         }
         if (std::strcmp(arg, "--") == 0) {
@@ -212,34 +235,38 @@ int parse_gen_options(int argc, char** argv, GenOptions& options, std::string& e
         error = "--no-format and --format cannot be combined";
         return -1;
     }
-    if ((!have_data_file || options.data_file.empty()) && !options.help && !options.version) {
-        error = "no DATAFILE given";
-        return -1;
-    }
-    return 0;
+    if (options.help || options.version) return 0;
+    return check_combination(options, error);
 }
 
 const char* gen_usage() {
-    return "Usage: scriblet-gen [options] DATAFILE\n"
-           "Writes the procedure file of a dBase III data file, as Scriblet's\n"
-           "\"Create Procedure File\" does, without the screen.\n"
+    return "Usage: scriblet-gen [options] DATAFILE...\n"
+           "Writes the procedure file of each dBase III data file, as Scriblet's\n"
+           "\"Create Procedure File\" does, without the screen; each file in turn, as if\n"
+           "it were the only one.\n"
            "\n"
-           "  -o, --output FILE            procedure file; default: the data file name with .PRG\n"
-           "                               (- for standard output)\n"
-           "  -f, --format FILE            format file; default: the data file name with .FMT\n"
+           "  -o, --output FILE            procedure file (with --structure, the listing);\n"
+           "                               default: the data file name with .PRG (with\n"
+           "                               --structure, standard output); - for standard\n"
+           "                               output; one DATAFILE only\n"
+           "  -f, --format FILE            format file; default: the data file name with .FMT;\n"
+           "                               one DATAFILE only\n"
            "      --no-format              no format file: its four procedures stay empty\n"
            "  -v, --variable-prefix TEXT   default M\n"
            "  -p, --procedure-prefix TEXT  default empty\n"
            "  -d, --default-date EXPR      default DATE()\n"
-           "      --force                  replace an existing procedure file\n"
+           "      --force                  replace an existing output file\n"
            "  -s, --structure              print the structure listing instead of generating\n"
            "      --check                  report where the generated procedures will misbehave;\n"
            "                               write no file\n"
+           "      --json                   with --structure or --check: one JSON array, an\n"
+           "                               object for each DATAFILE\n"
            "      --quiet                  print no warnings\n"
            "  -h, --help                   usage\n"
            "      --version                version\n"
            "\n"
-           "Exit status: 0 done; 1 a file could not be read or written, the data file is not\n"
-           "a dBase III data file, or the output exists without --force; 2 a usage error;\n"
-           "3 --check found something to warn about.\n";
+           "Exit status: 2 a usage error (nothing is read); else 1 when, for any DATAFILE, a\n"
+           "file could not be read or written, the data file is not a dBase III data file,\n"
+           "or the output exists without --force; else 3 when --check found something to\n"
+           "warn about; else 0.\n";
 }

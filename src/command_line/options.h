@@ -2,12 +2,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 enum class GenMode { kGenerate, kStructure, kCheck };
 
 struct GenOptions {
     GenMode mode = GenMode::kGenerate;
-    std::string data_file;    // as typed (UTF-8); normalised later, as the dialogs' program does
+    // As typed (UTF-8), in the order given; each normalised later, as the dialogs'
+    // program does. -o and -f go with one only.
+    std::vector<std::string> data_files;
     std::string output_file;  // "" for the derived name; "-" for standard output
     std::string format_file;  // "" for the derived name
     bool no_format = false;   // no format file on purpose
@@ -17,6 +20,7 @@ struct GenOptions {
     std::string default_date = "DATE()";
     bool force = false;
     bool quiet = false;
+    bool json = false;  // --structure or --check as one JSON array
     bool help = false;
     bool version = false;
 };

@@ -1,13 +1,18 @@
-// The batch run: the data file read as the interactive program reads it, then the
+// The batch run: each data file read as the interactive program reads it, then the
 // structure listing, the checks, or the procedure file through the same generator.
 #include "command_line/run.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "command_line/checks.h"
+#include "command_line/json_report.h"
+#include "command_line/json_writer.h"
 #include "command_line/options.h"
 #include "cp437.h"
 #include "dbf/structure.h"
@@ -21,9 +26,13 @@ namespace {
 
 constexpr const char* kProgram = "scriblet-gen: ";
 
+// What was said last, which is the reason a data file failed for its JSON object.
+std::string last_said;
+
 void say(const std::string& text) {
     std::string line = kProgram + text + "\n";
     std::fputs(line.c_str(), stderr);
+    last_said = text;
 }
 
 // The reason the system (or the file layer) gave, when it gave one.
@@ -74,30 +83,61 @@ void hold_setting(const std::string& value, char* field) {
     std::memcpy(field, value.c_str(), value.size() + 1);
 }
 
-// Warnings on standard output (--check) or, prefixed, on standard error (a generation).
-class PrintedWarnings final : public WarningSink, public GenerationReport {
-public:
-    PrintedWarnings(bool to_output, bool quiet) : to_output_(to_output), quiet_(quiet) {}
+// -o's file, held in field; told when it cannot be.
+bool hold_output_name(const GenOptions& options, char* field) {
+    if (hold_name(options.output_file, field, kNameCapacity)) return true;
+    say(escaped_text(options.output_file) + ": Unable to create output file: the name cannot be used");
+    return false;
+}
 
-    void warning(const std::string& line) override {
-        ++count_;
-        if (quiet_) return;
-        if (to_output_) {
-            put_output(line + "\n");
-            if (std::fflush(stdout) != 0) keep_output_error();
-        } else {
-            say("warning: " + line);
-        }
-    }
-    void format_file_missing(const char* message) override { warning(escaped_name(message)); }
-
-    int count() const { return count_; }
-
-private:
-    bool to_output_;
-    bool quiet_;
-    int count_ = 0;
+// Where a run's text goes: standard output, or a file written beside its target and
+// renamed into place once complete.
+struct Destination {
+    bool standard_output = true;
+    FileName name{""};   // the file
+    bool force = false;  // an existing file may be replaced
 };
+
+// Where the options send this mode's output: a generation's to the procedure file
+// (output_name: derived, or -o's), --structure's to standard output unless -o names a
+// file, --check's always to standard output.
+Destination destination_of(const GenOptions& options, const FileName& output_name) {
+    Destination place;
+    place.force = options.force;
+    bool named = !options.output_file.empty() && options.output_file != "-";
+    switch (options.mode) {
+    case GenMode::kGenerate: place.standard_output = options.output_file == "-"; break;
+    case GenMode::kStructure: place.standard_output = !named; break;
+    case GenMode::kCheck: place.standard_output = true; break;
+    }
+    if (!place.standard_output) place.name = output_name;
+    return place;
+}
+
+// What the output is called in messages.
+std::string output_shown(const Destination& place) {
+    return place.standard_output ? "standard output" : escaped_name(place.name.held);
+}
+
+// Never the data file, nor the format file, which the run reads as it writes. Told
+// and true when it is either. The output file is the run's own (its settings').
+bool output_is_input(const RunState& run, const Destination& place) {
+    const char* refusal = output_place_refusal(run, place.standard_output);
+    if (refusal == nullptr) return false;
+    say(output_shown(place) + ": " + refusal);
+    return true;
+}
+
+// An existing file stays unless --force was given. Told and true when it stays.
+bool output_kept(const Destination& place) {
+    if (place.standard_output || place.force || !output_file_exists(place.name)) return false;
+    say(output_shown(place) + ": Output file already exists (--force replaces it)");
+    return true;
+}
+
+bool output_refused(const RunState& run, const Destination& place) {
+    return output_is_input(run, place) || output_kept(place);
+}
 
 class StreamSink final : public OutputSink {
 public:
@@ -122,7 +162,87 @@ int finish_output(int status) {
     return status;
 }
 
-int print_structure(const RunState& run) {
+// Puts the whole output into the sink. false once a write failed, with the errno it
+// gave (or 0) in error.
+using Producer = std::function<bool(OutputSink& sink, int& error)>;
+
+// The one way output is written, refusals already made: on standard output, or into a
+// temporary file beside the target that replaces it only once complete.
+int write_output(const Destination& place, const Producer& produce) {
+    std::string output = output_shown(place);
+    int error = 0;
+    if (place.standard_output) {
+        StreamSink sink(stdout);
+        if (!produce(sink, error)) {
+            say(output + ": Unable to write output file" + reason(error));
+            return kGenFailed;
+        }
+        return finish_output(kGenDone);
+    }
+    // An ending signal from here on takes the temporary file with it.
+    add_ending_hook(remove_pending_output);
+    OutputFile file;
+    errno = 0;
+    if (!file.create(place.name)) {
+        say(output + ": Unable to create output file" + reason(errno));
+        return kGenFailed;
+    }
+    OutputFileSink sink(file);
+    bool written = produce(sink, error);
+    if (!written || !file.commit()) {
+        if (written) error = errno;
+        file.abandon();
+        say(output + ": Unable to write output file" + reason(error));
+        return kGenFailed;
+    }
+    return kGenDone;
+}
+
+int write_text(const Destination& place, const std::string& text) {
+    return write_output(place, [&](OutputSink& sink, int& error) {
+        errno = 0;
+        if (sink.write(text.data(), text.size())) return true;
+        error = errno;
+        return false;
+    });
+}
+
+// Every warning of one data file, made into text as it comes and told at once, or
+// kept for the JSON.
+class RunWarnings final : public WarningSink, public GenerationReport {
+public:
+    enum class Told { kOnOutput, kOnError, kNowhere, kKept };
+
+    RunWarnings(const RunState& run, Told told) : run_(run), told_(told) {}
+
+    void warning(const CheckWarning& found) override {
+        ++count_;
+        switch (told_) {
+        case Told::kOnOutput:
+            put_output(warning_line(found) + "\n");
+            if (std::fflush(stdout) != 0) keep_output_error();
+            break;
+        case Told::kOnError: say("warning: " + warning_line(found)); break;
+        case Told::kNowhere: break;
+        case Told::kKept: kept_.push_back(found); break;
+        }
+    }
+    void format_file_missing(const char* message) override {
+        warning(format_file_missing_warning(run_, message));
+    }
+
+    int count() const { return count_; }
+    const std::vector<CheckWarning>& kept() const { return kept_; }
+
+private:
+    const RunState& run_;
+    Told told_;
+    int count_ = 0;
+    std::vector<CheckWarning> kept_;
+};
+
+// The listing with every byte of its names as its glyph.
+std::string shown_listing(const RunState& run) {
     std::string listing = structure_listing(run.data_file_name, run.header, run.field_table);
     std::string text;
     std::size_t start = 0;
@@ -131,12 +251,10 @@ int print_structure(const RunState& run) {
         text += cp437_glyphs(std::string_view(listing).substr(start, end - start)) + "\n";
         start = end + 1;
     }
-    put_output(text);
-    return finish_output(kGenDone);
+    return text;
 }
 
-int check(const RunState& run, bool quiet) {
-    PrintedWarnings warnings(true, quiet);
+int check(const RunState& run, RunWarnings& warnings) {
     check_table(run, warnings);
     std::FILE* format =
         run.settings.no_format_file ? nullptr : open_format_file(format_file_of(run.settings));
@@ -144,14 +262,15 @@ int check(const RunState& run, bool quiet) {
         check_format_file(run, format, warnings);
         std::fclose(format);
     } else if (!run.settings.no_format_file) {
-        warnings.format_file_missing(format_file_missing_message(run.settings.format_file_name).c_str());
+        warnings.format_file_missing(
+            format_file_missing_message(run.settings.format_file_name).c_str());
     }
-    return finish_output(warnings.count() > 0 ? kGenWarnings : kGenDone);
+    return warnings.count() > 0 ? kGenWarnings : kGenDone;
 }
 
 // The table's and the format file's warnings, on standard error before the file is made.
 // With --quiet none would be shown, so the format file is not read for them.
-void warn_before_generating(const RunState& run, PrintedWarnings& warnings, bool quiet) {
+void warn_before_generating(const RunState& run, RunWarnings& warnings, bool quiet) {
     if (quiet) return;
     check_table(run, warnings);
     if (run.settings.no_format_file) return;
@@ -161,66 +280,26 @@ void warn_before_generating(const RunState& run, PrintedWarnings& warnings, bool
     std::fclose(format);
 }
 
-int generate_to_output(const RunState& run, bool quiet) {
-    if (const char* refusal = output_place_refusal(run, true)) {
-        say(std::string("standard output: ") + refusal);
-        return kGenFailed;
-    }
-    PrintedWarnings warnings(false, quiet);
+int generate(const RunState& run, const Destination& place, bool quiet) {
+    if (output_refused(run, place)) return kGenFailed;
+    RunWarnings warnings(run, quiet ? RunWarnings::Told::kNowhere : RunWarnings::Told::kOnError);
     warn_before_generating(run, warnings, quiet);
-    StreamSink sink(stdout);
-    ProcedureWriter writer(sink);
-    write_procedure_file(run, writer, warnings);
-    if (!writer.flush()) {
-        say("standard output: Unable to write output file" + reason(writer.error()));
-        return kGenFailed;
-    }
-    return finish_output(kGenDone);
-}
-
-int generate_to_file(const RunState& run, bool force, bool quiet) {
-    const Settings& settings = run.settings;
-    const FileName output_name = output_file_of(settings);
-    std::string output = escaped_name(settings.output_file_name);
-    bool exists = output_file_exists(output_name);
-    if (const char* refusal = output_place_refusal(run, false)) {
-        say(output + ": " + refusal);
-        return kGenFailed;
-    }
-    if (exists && !force) {
-        say(output + ": Output file already exists (--force replaces it)");
-        return kGenFailed;
-    }
-    PrintedWarnings warnings(false, quiet);
-    warn_before_generating(run, warnings, quiet);
-
-    add_ending_hook(remove_pending_output);
-    OutputFile file;
-    errno = 0;
-    if (!file.create(output_name)) {
-        say(output + ": Unable to create output file" + reason(errno));
-        return kGenFailed;
-    }
-    OutputFileSink sink(file);
-    ProcedureWriter writer(sink);
-    write_procedure_file(run, writer, warnings);
-    bool written = writer.flush();
-    if (!written || !file.commit()) {
-        int error = written ? errno : writer.error();
-        file.abandon();
-        say(output + ": Unable to write output file" + reason(error));
-        return kGenFailed;
-    }
-    return kGenDone;
+    return write_output(place, [&](OutputSink& sink, int& error) {
+        ProcedureWriter writer(sink);
+        write_procedure_file(run, writer, warnings);
+        bool written = writer.flush();
+        error = writer.error();
+        return written;
+    });
 }
 
 // The data file opened, its header read and the names derived, as at the interactive
 // program's start; then the options in place of what the dialogs would change.
-int prepare_run(const GenOptions& options, RunState& run) {
+int prepare_run(const GenOptions& options, const std::string& typed, RunState& run) {
     Settings& settings = run.settings;
     // Room for the ".DBF" that normalising may append.
-    if (!hold_name(options.data_file, run.data_file_name, kNameCapacity - 4)) {
-        say("error accessing " + escaped_text(options.data_file) + ": the name cannot be used");
+    if (!hold_name(typed, run.data_file_name, kNameCapacity - 4)) {
+        say("error accessing " + escaped_text(typed) + ": the name cannot be used");
         return kGenFailed;
     }
     take_data_file_name(run, run.data_file_name);
@@ -238,10 +317,8 @@ int prepare_run(const GenOptions& options, RunState& run) {
     }
     derive_names(run);
     if (!options.output_file.empty() && options.output_file != "-" &&
-        !hold_name(options.output_file, settings.output_file_name, kNameCapacity)) {
-        say(escaped_text(options.output_file) + ": Unable to create output file: the name cannot be used");
+        !hold_output_name(options, settings.output_file_name))
         return kGenFailed;
-    }
     // A name given is held as given; it has no other spelling to try first.
     if (!options.output_file.empty()) settings.output_file_typed[0] = '\0';
     if (!options.format_file.empty() &&
@@ -257,16 +334,86 @@ int prepare_run(const GenOptions& options, RunState& run) {
     return kGenDone;
 }
 
-int run_mode(const GenOptions& options, RunState& run) {
-    int status = prepare_run(options, run);
-    if (status != kGenDone) return status;
+// The JSON of every data file, written once all have been read.
+struct JsonReport {
+    JsonWriter json;
+    Destination place;
+    bool refused = false;  // the destination is the data file or the format file of one
+};
+
+int run_mode(const GenOptions& options, const RunState& run, JsonReport* report) {
+    if (report != nullptr) {
+        if (output_is_input(run, report->place)) {
+            report->refused = true;
+            return kGenFailed;
+        }
+        if (options.mode == GenMode::kStructure) {
+            write_table_object(report->json, run, nullptr);
+            return kGenDone;
+        }
+        RunWarnings warnings(run, RunWarnings::Told::kKept);
+        int status = check(run, warnings);
+        write_table_object(report->json, run, &warnings.kept());
+        return status;
+    }
+    Destination place = destination_of(options, output_file_of(run.settings));
     switch (options.mode) {
-    case GenMode::kStructure: return print_structure(run);
-    case GenMode::kCheck: return check(run, options.quiet);
+    case GenMode::kStructure:
+        if (output_refused(run, place)) return kGenFailed;
+        return write_text(place, shown_listing(run));
+    case GenMode::kCheck: {
+        if (output_refused(run, place)) return kGenFailed;
+        RunWarnings warnings(run, options.quiet ? RunWarnings::Told::kNowhere
+                                                : RunWarnings::Told::kOnOutput);
+        return finish_output(check(run, warnings));
+    }
     case GenMode::kGenerate: break;
     }
-    if (options.output_file == "-") return generate_to_output(run, options.quiet);
-    return generate_to_file(run, options.force, options.quiet);
+    return generate(run, place, options.quiet);
+}
+
+// One data file, handled as if it were the only one given.
+int handle_data_file(const GenOptions& options, const std::string& typed, JsonReport* report) {
+    auto run = std::make_unique<RunState>();
+    last_said.clear();
+    int status = prepare_run(options, typed, *run);
+    if (status == kGenDone) {
+        status = run_mode(options, *run, report);
+    } else if (report != nullptr) {
+        std::string file =
+            run->data_file_name[0] != '\0' ? resolve_name(data_file_of(*run)) : typed;
+        write_error_object(report->json, file, last_said);
+    }
+    if (run->data_file != nullptr) std::fclose(run->data_file);
+    return status;
+}
+
+// Several data files: a failure outweighs a warning, and a warning a clean run.
+int combined(int so_far, int status) {
+    auto weight = [](int outcome) {
+        return outcome == kGenFailed ? 2 : outcome == kGenWarnings ? 1 : 0;
+    };
+    return weight(status) > weight(so_far) ? status : so_far;
+}
+
+int run_all(const GenOptions& options) {
+    int status = kGenDone;
+    if (!options.json) {
+        for (const std::string& typed : options.data_files)
+            status = combined(status, handle_data_file(options, typed, nullptr));
+        return status;
+    }
+    auto report = std::make_unique<JsonReport>();
+    char output_name[kNameCapacity] = "";
+    report->place = destination_of(options, FileName(output_name));
+    if (!report->place.standard_output && !hold_output_name(options, output_name))
+        return kGenFailed;
+    report->json.begin_array();
+    for (const std::string& typed : options.data_files)
+        status = combined(status, handle_data_file(options, typed, report.get()));
+    report->json.end_array();
+    if (report->refused || output_kept(report->place)) return kGenFailed;
+    return combined(status, write_text(report->place, report->json.text()));
 }
 
 }  // namespace
@@ -283,9 +430,5 @@ int gen_main(int argc, char** argv) {
         put_output("scriblet-gen " SCRIBLET_VERSION "\n");
         return finish_output(kGenDone);
     }
-    RunState& run = run_state();
-    int status = run_mode(options, run);
-    if (run.data_file != nullptr) std::fclose(run.data_file);
-    run.data_file = nullptr;
-    return status;
+    return run_all(options);
 }

@@ -16,14 +16,14 @@ constexpr TypeLabel kTypeLabels[] = {
     {'D', "Date        "}, {'M', "Memo        "},
 };
 
-// The year byte as the date shows it: writers after 1999 store the years since 1900;
-// a byte below 100 is shown as stored.
-unsigned shown_year(unsigned char year_byte) {
+}  // namespace
+
+// Writers after 1999 store the years since 1900; a byte below 100 is shown as stored.
+unsigned structure_shown_year(const DbfHeader& header) {
     constexpr unsigned kFirstCenturyYear = 100;
+    unsigned char year_byte = header.update_year;
     return year_byte < kFirstCenturyYear ? year_byte : 1900u + year_byte;
 }
-
-}  // namespace
 
 const char* structure_type_label(char type) {
     for (const TypeLabel& entry : kTypeLabels)
@@ -45,7 +45,7 @@ std::string structure_date_line(const DbfHeader& header) {
     char line[48];
     std::snprintf(line, sizeof line, "Date of last update   : %2u/%u/%u",
                   static_cast<unsigned>(header.update_month),
-                  static_cast<unsigned>(header.update_day), shown_year(header.update_year));
+                  static_cast<unsigned>(header.update_day), structure_shown_year(header));
     return line;
 }
 

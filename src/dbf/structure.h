@@ -14,6 +14,8 @@
 std::string structure_name_line(std::string_view data_file_name);
 std::string structure_count_line(std::uint32_t record_count);
 std::string structure_date_line(const DbfHeader& header);
+// The year of the last update as the date line shows it.
+unsigned structure_shown_year(const DbfHeader& header);
 std::string structure_heading_line();
 std::string structure_field_row(int number, const FieldDescriptor& field);
 // The 12-character label of a type letter, or "" for a letter outside the table.

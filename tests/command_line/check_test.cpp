@@ -86,22 +86,29 @@ Input in_format(const std::string& format, const std::vector<FieldLayout>& field
     return input;
 }
 
+struct Warning {
+    int rule;           // its number in the manual's CHECKS, as --json gives it
+    std::string start;  // the start of its line
+};
+
 struct HazardCase {
     const char* what;
     Input hazard;
-    std::vector<std::string> warnings;  // the start of each line, in order
+    std::vector<Warning> warnings;  // in order
     Input mended;
 };
 
 void PrintTo(const HazardCase& c, std::ostream* os) { *os << c.what; }
 
-GenResult check(const Input& input, std::string* folder = nullptr) {
+GenResult check(const Input& input, std::string* folder = nullptr,
+                const std::vector<std::string>& more = {}) {
     std::string dir = temp_dir();
     DbfLayout layout;
     layout.fields = input.fields;
     write_temp_file(dir, "cust.dbf", dbf_bytes(layout));
     write_temp_file(dir, "cust.fmt", input.format);
     std::vector<std::string> args = {"--check"};
+    args.insert(args.end(), more.begin(), more.end());
     args.insert(args.end(), input.args.begin(), input.args.end());
     args.push_back("cust");
     if (folder != nullptr) *folder = dir;
@@ -112,168 +119,170 @@ const std::vector<HazardCase>& hazard_cases() {
     static const std::vector<HazardCase> cases = {
         {"a field named OPTION",
          in_table(fields_plus({{"OPTION", 'C', 1}})),
-         {"cust.dbf: field OPTION: EDIT uses a memory variable OPTION, and dBase finds the "
-          "field first, so EDIT edits the field and may never leave its loop"},
+         {{1, "cust.dbf: field OPTION: EDIT uses a memory variable OPTION, and dBase finds the "
+              "field first, so EDIT edits the field and may never leave its loop"}},
          in_table(fields_plus({{"OPTN", 'C', 1}}))},
         {"a field named CORRECT",
          in_table(fields_plus({{"CORRECT", 'C', 1}})),
-         {"cust.dbf: field CORRECT: EDIT and ADDREC use a memory variable CORRECT"},
+         {{1, "cust.dbf: field CORRECT: EDIT and ADDREC use a memory variable CORRECT"}},
          in_table(fields_plus({{"CORRECTED", 'C', 1}}))},
         {"a field named recn in lower case",
          in_table(fields_plus({{"recn", 'N', 8}})),
-         {"cust.dbf: field recn: EDIT uses a memory variable RECN"},
+         {{1, "cust.dbf: field recn: EDIT uses a memory variable RECN"}},
          in_table(fields_plus({{"recno", 'N', 8}}))},
         {"an empty variable prefix",
          with_options(kFields, {"-v", ""}),
-         {"cust.dbf: the variable prefix is empty: the memory variables are the fields "
-          "themselves, so BUF2REC copies every field onto itself and ADDREC changes the "
-          "current record in place, even when the user answers A"},
+         {{2, "cust.dbf: the variable prefix is empty: the memory variables are the fields "
+              "themselves, so BUF2REC copies every field onto itself and ADDREC changes the "
+              "current record in place, even when the user answers A"}},
          with_options(kFields, {"-v", "m"})},
         {"a GET of the memo field",
          in_format(appended({"@ 8,20 GET CUST->NOTES"})),
-         {"cust.fmt:11: GET CUST->NOTES: NOTES is a memo field, and EDITDATA's GET names "
-          "MNOTES, a memory variable that PUBLIC never creates, so the GET fails at run time"},
+         {{3, "cust.fmt:11: GET CUST->NOTES: NOTES is a memo field, and EDITDATA's GET names "
+              "MNOTES, a memory variable that PUBLIC never creates, so the GET fails at run time"}},
          in_format(appended({"@ 8,20 SAY CUST->NOTES"}))},
         {"a numeric GET with decimals and no PICTURE",
          in_format(replaced(7, "@ 5,20 GET CUST->AMOUNT")),
-         {"cust.fmt:7: GET CUST->AMOUNT: AMOUNT is numeric with 2 decimals and the GET has no "
-          "PICTURE; BLANK stores 0, so the GET offers no decimal places and typed decimals "
-          "are lost"},
+         {{4, "cust.fmt:7: GET CUST->AMOUNT: AMOUNT is numeric with 2 decimals and the GET has no "
+              "PICTURE; BLANK stores 0, so the GET offers no decimal places and typed decimals "
+              "are lost"}},
          in_format(replaced(7, "@ 5,20 GET CUST->AMOUNT pict '99999.99'"))},
         {"a PICTURE inside a quoted text is no PICTURE",
          in_format(replaced(7, "@ 5,20 GET CUST->AMOUNT VALID CUST->AMOUNT<>'PICTURE'")),
-         {"cust.fmt:7: GET CUST->AMOUNT: AMOUNT is numeric with 2 decimals"},
+         {{4, "cust.fmt:7: GET CUST->AMOUNT: AMOUNT is numeric with 2 decimals"}},
          in_format(replaced(7, "@ 5,20 GET CUST->AMOUNT PICTURE '9999.99' VALID CUST->AMOUNT>0"))},
         {"a lower-case get",
          in_format(replaced(3, "@ 3,20 get CUST->NAME PICTURE '@!'")),
-         {"cust.fmt:3: the keyword get is in lower case and no capital S or G comes before "
-          "it: EDITDATA, BLNKDISP and DISPDAT do not take this GET, so CUST->NAME is never "
-          "edited, blanked or shown (DISPSCRN still copies the line as a screen line)"},
+         {{5, "cust.fmt:3: the keyword get is in lower case and no capital S or G comes before "
+              "it: EDITDATA, BLNKDISP and DISPDAT do not take this GET, so CUST->NAME is never "
+              "edited, blanked or shown (DISPSCRN still copies the line as a screen line)"}},
          in_format(replaced(3, "@ 3,20 Get CUST->NAME PICTURE '@!'"))},
         {"a capital G in a label before the keyword's own capital",
          in_format(replaced(4, "@ 4,5 say 'Gross amount'")),
-         {"cust.fmt:4: the capital G in the quoted text 'Gross amount' is taken for the GET "
-          "keyword: BLNKDISP and DISPDAT write a statement that cannot compile"},
+         {{6, "cust.fmt:4: the capital G in the quoted text 'Gross amount' is taken for the GET "
+              "keyword: BLNKDISP and DISPDAT write a statement that cannot compile"}},
          in_format(replaced(4, "@ 4,5 SAY 'Gross amount'"))},
         {"a capital S in a label ahead of a GET",
          in_format(replaced(5, "@ 4,5 say 'Sum' GET CUST->CITY")),
-         {"cust.fmt:5: the capital S in the quoted text 'Sum' is taken for the keyword: "
-          "EDITDATA, BLNKDISP and DISPDAT do not take the GET that follows on the line, so "
-          "CUST->CITY is never edited, blanked or shown"},
+         {{6, "cust.fmt:5: the capital S in the quoted text 'Sum' is taken for the keyword: "
+              "EDITDATA, BLNKDISP and DISPDAT do not take the GET that follows on the line, so "
+              "CUST->CITY is never edited, blanked or shown"}},
          // Without a GET after it the S does no harm: DISPSCRN takes the line whole.
          in_format(replaced(4, "@ 4,5 say 'Sum'"))},
         {"a GET after a SAY on one line",
          in_format(replaced(5, "@ 4,5 SAY 'City' GET CUST->CITY")),
-         {"cust.fmt:5: the GET comes after the capital S of SAY on the same line: EDITDATA, "
-          "BLNKDISP and DISPDAT take a line only when its first capital S or G is the GET's, "
-          "so CUST->CITY is never edited, blanked or shown (put the GET on a line of its own)"},
+         {{12, "cust.fmt:5: the GET comes after the capital S of SAY on the same line: EDITDATA, "
+              "BLNKDISP and DISPDAT take a line only when its first capital S or G is the GET's, "
+              "so CUST->CITY is never edited, blanked or shown (put the GET on a line of its own)"}},
          in_format(replaced(5, "@ 4,20 GET CUST->CITY"))},
         // One warning, naming the token as written, whatever the cut leaves of it.
         {"a GET without the alias",
          in_format(replaced(5, "@ 4,20 GET CITY")),
-         {"cust.fmt:5: GET CITY does not begin with the alias CUST->: EDITDATA leaves the GET "
-          "on the database field, and BLNKDISP cuts 6 characters from a token that does not "
-          "carry them: nothing of CITY is left, so it blanks LEN(CITY)"},
+         {{7, "cust.fmt:5: GET CITY does not begin with the alias CUST->: EDITDATA leaves the GET "
+              "on the database field, and BLNKDISP cuts 6 characters from a token that does not "
+              "carry them: nothing of CITY is left, so it blanks LEN(CITY)"}},
          // The alias in any case is the alias.
          in_format(replaced(5, "@ 4,20 GET cust->CITY"))},
         {"a GET without the alias longer than it",
          in_format(replaced(5, "@ 4,20 GET ADDRESSCITY")),
-         {"cust.fmt:5: GET ADDRESSCITY does not begin with the alias CUST->: EDITDATA leaves "
-          "the GET on the database field, and BLNKDISP cuts 6 characters from a token that "
-          "does not carry them: what is left of ADDRESSCITY, SCITY, is no field, so it blanks "
-          "LEN(ADDRESSCITY)"},
+         {{7, "cust.fmt:5: GET ADDRESSCITY does not begin with the alias CUST->: EDITDATA leaves "
+              "the GET on the database field, and BLNKDISP cuts 6 characters from a token that "
+              "does not carry them: what is left of ADDRESSCITY, SCITY, is no field, so it blanks "
+              "LEN(ADDRESSCITY)"}},
          in_format(replaced(5, "@ 4,20 GET CUST->CITY"))},
         {"a GET without the alias whose rest is a field",
          in_format(replaced(5, "@ 4,20 GET HOMES_CITY")),
-         {"cust.fmt:5: GET HOMES_CITY does not begin with the alias CUST->: EDITDATA leaves "
-          "the GET on the database field, and BLNKDISP cuts 6 characters from a token that "
-          "does not carry them: what is left of HOMES_CITY, CITY, is taken for the field CITY"},
+         {{7, "cust.fmt:5: GET HOMES_CITY does not begin with the alias CUST->: EDITDATA leaves "
+              "the GET on the database field, and BLNKDISP cuts 6 characters from a token that "
+              "does not carry them: what is left of HOMES_CITY, CITY, is taken for the field CITY"}},
          in_format(replaced(5, "@ 4,20 GET CUST->CITY"))},
         {"a field name in another case",
          in_format(replaced(5, "@ 4,20 GET CUST->City")),
-         {"cust.fmt:5: GET CUST->City: City is no field of the table (the name must match a "
-          "field exactly, case included; the field is CITY): BLNKDISP falls back to "
-          "LEN(CUST->City) and the procedures may name a field that does not exist"},
+         {{8, "cust.fmt:5: GET CUST->City: City is no field of the table (the name must match a "
+              "field exactly, case included; the field is CITY): BLNKDISP falls back to "
+              "LEN(CUST->City) and the procedures may name a field that does not exist"}},
          in_format(replaced(5, "@ 4,20 GET CUST->CITY"))},
         {"a field that is not in the table",
          in_format(replaced(5, "@ 4,20 GET CUST->TOWN")),
-         {"cust.fmt:5: GET CUST->TOWN: TOWN is no field of the table (the name must match a "
-          "field exactly, case included): BLNKDISP"},
+         {{8, "cust.fmt:5: GET CUST->TOWN: TOWN is no field of the table (the name must match a "
+              "field exactly, case included): BLNKDISP"}},
          in_format(replaced(5, "@ 4,20 GET CUST->TOWN"), fields_plus({{"TOWN", 'C', 15}}))},
         {"a line one character too long for a read, counted as one line",
          in_format(appended({label_of_length(1022), "@ 9,20 GET CUST->AMOUNT"})),
-         {"cust.fmt:11: the line is longer than one read (1022 characters with its line "
-          "feed), so the procedures handle it as several lines",
-          "cust.fmt:12: GET CUST->AMOUNT: AMOUNT is numeric"},
+         {{9, "cust.fmt:11: the line is longer than one read (1022 characters with its line "
+              "feed), so the procedures handle it as several lines"},
+          {4, "cust.fmt:12: GET CUST->AMOUNT: AMOUNT is numeric"}},
          in_format(appended({label_of_length(1021)}))},
         {"a variable name too long",
          with_options(fields_plus({{"CUSTNUMBER", 'C', 6}}), {"-v", "mm"}),
-         {"cust.dbf: field CUSTNUMBER: the variable name MMCUSTNUMBER is longer than 11 "
-          "characters (the procedure file lists it as an error)"},
+         {{10, "cust.dbf: field CUSTNUMBER: the variable name MMCUSTNUMBER is longer than 11 "
+              "characters (the procedure file lists it as an error)"}},
          with_options(fields_plus({{"CUSTNUMBER", 'C', 6}}), {"-v", "m"})},
         {"a memo field's name too long too",
          in_table(fields_plus({{"REMARKSTEXT", 'M', 10}})),
-         {"cust.dbf: field REMARKSTEXT: the variable name MREMARKSTEXT is longer than 11"},
+         {{10, "cust.dbf: field REMARKSTEXT: the variable name MREMARKSTEXT is longer than 11"}},
          in_table(fields_plus({{"REMARKS", 'M', 10}}))},
         {"two variables alike in their first 10 characters",
          in_table(fields_plus({{"CUSTNAME01", 'C', 10}, {"CUSTNAME02", 'C', 10}})),
-         {"cust.dbf: fields CUSTNAME01 and CUSTNAME02: the memory variables MCUSTNAME01 and "
-          "MCUSTNAME02 are the same in their first 10 characters, and dBase III keeps only "
-          "10, so they are one variable there"},
+         {{11, "cust.dbf: fields CUSTNAME01 and CUSTNAME02: the memory variables MCUSTNAME01 and "
+              "MCUSTNAME02 are the same in their first 10 characters, and dBase III keeps only "
+              "10, so they are one variable there"}},
          // A memo field has no variable to clash with.
          in_table(fields_plus({{"CUSTNAME01", 'C', 10}, {"CUSTNAME02", 'M', 10}}))},
         // Field names that dBase cannot take; small letters are letters.
         {"a field name holding a minus",
          in_table(fields_plus({{"marker-col", 'C', 5}})),
-         {"cust.dbf: field marker-col: the name holds \"-\", and a dBase name only letters, "
-          "digits and underscores: dBase reads Mmarker-col in PUBLIC Mmarker-col as a "
-          "subtraction, and the other statements that name the field likewise"},
+         {{13, "cust.dbf: field marker-col: the name holds \"-\", and a dBase name only letters, "
+              "digits and underscores: dBase reads Mmarker-col in PUBLIC Mmarker-col as a "
+              "subtraction, and the other statements that name the field likewise"}},
          in_table(fields_plus({{"marker_col", 'C', 5}}))},
         {"a field name holding another sign",
          in_table(fields_plus({{"A.B", 'C', 5}})),
-         {"cust.dbf: field A.B: the name holds \".\", and a dBase name only letters, digits "
-          "and underscores: PUBLIC MA.B and the other statements that name the field cannot "
-          "compile"},
+         {{13, "cust.dbf: field A.B: the name holds \".\", and a dBase name only letters, digits "
+              "and underscores: PUBLIC MA.B and the other statements that name the field cannot "
+              "compile"}},
          in_table(fields_plus({{"A_B", 'C', 5}}))},
         {"an empty field name",
          in_table(fields_plus({{"", 'C', 3}})),
-         {"cust.dbf: field 7: the name is empty, so the statements that name the field name "
-          "no field, and its memory variable is the prefix alone: PUBLIC M"},
+         {{13, "cust.dbf: field 7: the name is empty, so the statements that name the field name "
+              "no field, and its memory variable is the prefix alone: PUBLIC M"}},
          in_table(fields_plus({{"E", 'C', 3}}))},
         {"a field name holding a carriage return",
          in_table(fields_plus({{"A\rB", 'C', 2}})),
-         {"cust.dbf: field A\\x0DB: the name holds the control code \\x0D, which goes into the "
-          "procedure file as it stands and breaks every line that names the field, PUBLIC "
-          "MA\\x0DB the first"},
+         {{13, "cust.dbf: field A\\x0DB: the name holds the control code \\x0D, which goes into the "
+              "procedure file as it stands and breaks every line that names the field, PUBLIC "
+              "MA\\x0DB the first"}},
          in_table(fields_plus({{"AB", 'C', 2}}))},
         {"a field name holding Ctrl-Z",
          in_table(fields_plus({{"C\x1A" "D", 'N', 2}})),
-         {"cust.dbf: field C\\x1AD: the name holds the control code \\x1A"},
+         {{13, "cust.dbf: field C\\x1AD: the name holds the control code \\x1A"}},
          in_table(fields_plus({{"CD", 'N', 2}}))},
         {"a field name of 11 characters",
          in_table(fields_plus({{"ABCDEFGHIJK", 'C', 1}})),
-         {"cust.dbf: field ABCDEFGHIJK: the variable name MABCDEFGHIJK is longer than 11",
-          "cust.dbf: field ABCDEFGHIJK: the name has 11 characters, and dBase keeps 10 of a "
-          "name: STORE ABCDEFGHIJK TO MABCDEFGHIJK and the other statements that name the "
-          "field name ABCDEFGHIJ instead"},
+         {{10, "cust.dbf: field ABCDEFGHIJK: the variable name MABCDEFGHIJK is longer than 11"},
+          {13, "cust.dbf: field ABCDEFGHIJK: the name has 11 characters, and dBase keeps 10 of a "
+              "name: STORE ABCDEFGHIJK TO MABCDEFGHIJK and the other statements that name the "
+              "field name ABCDEFGHIJ instead"}},
          in_table(fields_plus({{"ABCDEFGHIJ", 'C', 1}}))},
         {"a field name that begins with a digit",
          in_table(fields_plus({{"1ST", 'C', 1}})),
-         {"cust.dbf: field 1ST: a dBase name begins with a letter, and this one with \"1\": "
-          "STORE 1ST TO M1ST and the other statements that name the field cannot compile"},
+         {{13, "cust.dbf: field 1ST: a dBase name begins with a letter, and this one with \"1\": "
+              "STORE 1ST TO M1ST and the other statements that name the field cannot compile"}},
          in_table(fields_plus({{"FIRST1", 'C', 1}}))},
         {"a field name with a letter outside a to z",
          in_table(fields_plus({{"CAF\x82", 'C', 1}})),
-         {"cust.dbf: field CAF\xC3\xA9: the name holds \"\xC3\xA9\""},
+         {{13, "cust.dbf: field CAF\xC3\xA9: the name holds \"\xC3\xA9\""}},
          in_table(fields_plus({{"CAFE", 'C', 1}}))},
         {"two fields of one name",
          in_table(fields_plus({{"CITY", 'C', 10}})),
-         {"cust.dbf: fields CITY and CITY: the memory variables MCITY and MCITY are the same"},
+         {{11, "cust.dbf: fields CITY and CITY: the memory variables MCITY and MCITY are the same"}},
          in_table(fields_plus({{"TOWN", 'C', 10}}))},
         {"the table's warnings first, then the format file's in line order",
          in_format(format_text({"@ 1,1 GET CUST->AMOUNT", "@ 2,1 SAY 'x'", "@ 3,1 GET CUST->NOTES"}),
                    fields_plus({{"OPTION", 'C', 1}})),
-         {"cust.dbf: field OPTION", "cust.fmt:1: GET CUST->AMOUNT", "cust.fmt:3: GET CUST->NOTES"},
+         {{1, "cust.dbf: field OPTION"},
+          {4, "cust.fmt:1: GET CUST->AMOUNT"},
+          {3, "cust.fmt:3: GET CUST->NOTES"}},
          in_format(format_text({"@ 1,1 GET CUST->AMOUNT PICTURE '9999.99'", "@ 2,1 SAY 'x'"}),
                    fields_plus({{"OPTN", 'C', 1}}))},
     };
@@ -290,7 +299,15 @@ TEST_P(Hazard, FoundWithItsLineAndGoneWhenMended) {
     std::vector<std::string> lines = lines_of(found.out);
     ASSERT_EQ(lines.size(), c.warnings.size()) << found.out;
     for (std::size_t i = 0; i < lines.size(); ++i)
-        EXPECT_EQ(lines[i].substr(0, c.warnings[i].size()), c.warnings[i]);
+        EXPECT_EQ(lines[i].substr(0, c.warnings[i].start.size()), c.warnings[i].start);
+
+    GenResult as_json = check(c.hazard, nullptr, {"--json"});
+    EXPECT_EQ(as_json.status, 3);
+    nlohmann::json table = nlohmann::json::parse(as_json.out, nullptr, false)[0];
+    ASSERT_TRUE(table.contains("warnings")) << as_json.out;
+    ASSERT_EQ(table["warnings"].size(), c.warnings.size()) << as_json.out;
+    for (std::size_t i = 0; i < c.warnings.size(); ++i)
+        EXPECT_EQ(table["warnings"][i]["rule"], c.warnings[i].rule) << c.warnings[i].start;
 
     GenResult mended = check(c.mended);
     EXPECT_EQ(mended.status, 0);
@@ -299,19 +316,7 @@ TEST_P(Hazard, FoundWithItsLineAndGoneWhenMended) {
 }
 
 std::string hazard_name(const testing::TestParamInfo<HazardCase>& info) {
-    std::string name;
-    bool capital = true;
-    for (const char* p = info.param.what; *p != '\0'; ++p) {
-        char c = *p;
-        bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        if (!alnum) {
-            capital = true;
-            continue;
-        }
-        name += capital && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-        capital = false;
-    }
-    return name;
+    return case_test_name(info.param.what);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachRule, Hazard, testing::ValuesIn(hazard_cases()), hazard_name);

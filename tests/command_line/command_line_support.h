@@ -124,3 +124,20 @@ inline std::string directory_of(const std::string& path) {
 inline std::string base_name(const std::string& path) {
     return path.substr(path.rfind('/') + 1);
 }
+
+// A table case's description in letters and digits, which is what a test name may hold.
+inline std::string case_test_name(const char* what) {
+    std::string name;
+    bool capital = true;
+    for (const char* p = what; *p != '\0'; ++p) {
+        char c = *p;
+        bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!alnum) {
+            capital = true;
+            continue;
+        }
+        name += capital && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        capital = false;
+    }
+    return name;
+}

@@ -190,8 +190,9 @@ const std::vector<CommandCase>& command_cases() {
          usage("unknown option '-\xc3\xbc'"), false, "", {}, {"CUSTOMER.PRG"}},
         {"an unknown long option with an escape", {"--a\x1b[2Jb", "customer"}, nothing, 2,
          usage("unknown option '--a\\x1B[2Jb'"), false, "", {}, {"CUSTOMER.PRG"}},
-        {"a second data file of raw bytes", {"customer", "o\xffther\x7f"}, nothing, 2,
-         usage("only one DATAFILE may be given ('o\\xFFther\\x7F')"), false, "", {}, {"CUSTOMER.PRG"}},
+        {"a second data file of raw bytes", {"customer", "o\xffther\x7f"}, nothing, 1,
+         "scriblet-gen: error accessing o\\xFFther\\x7F: the name cannot be used\n", false,
+         "CUSTOMER.PRG", {"PROCEDURE ADDREC\r\n"}, {}},
         {"a data file name that is no UTF-8", {"bad\xff"}, nothing, 1,
          "scriblet-gen: error accessing bad\\xFF: the name cannot be used\n", false, "", {}, {}},
         {"a data file name with a control code", {"n\x1bpe"}, nothing, 1,
@@ -201,8 +202,6 @@ const std::vector<CommandCase>& command_cases() {
          {".PRG"}},
         {"an option without its value", {"customer", "-o"}, nothing, 2,
          usage("option '-o' needs a value"), false, "", {}, {"CUSTOMER.PRG"}},
-        {"two data files", {"customer", "other"}, nothing, 2,
-         usage("only one DATAFILE may be given ('other')"), false, "", {}, {"CUSTOMER.PRG"}},
         {"a value for a flag", {"--force=yes", "customer"}, nothing, 2,
          usage("option '--force' takes no value"), false, "", {}, {"CUSTOMER.PRG"}},
         {"two modes", {"--structure", "--check", "customer"}, nothing, 2,
@@ -240,7 +239,7 @@ const std::vector<CommandCase>& command_cases() {
          "scriblet-gen: nodir/x.prg: Unable to create output file", true, "", {}, {"nodir"}},
 
         {"--help", {"--help"}, nothing, 0, "", false, "-",
-         {"Usage: scriblet-gen [options] DATAFILE\n", "--variable-prefix", "--check", "--quiet",
+         {"Usage: scriblet-gen [options] DATAFILE...\n", "--variable-prefix", "--check", "--quiet",
           "--no-format"},
          {}},
         {"--version", {"--version"}, nothing, 0, "", false, "-", {"scriblet-gen " SCRIBLET_VERSION "\n"}, {}},
@@ -279,21 +278,8 @@ TEST_P(CommandLine, StatusMessagesAndFiles) {
     EXPECT_EQ(temporaries_left(dir), std::vector<std::string>());
 }
 
-// The case's description in letters and digits, which is what a test name may hold.
 std::string case_name(const testing::TestParamInfo<CommandCase>& info) {
-    std::string name;
-    bool capital = true;
-    for (const char* p = info.param.what; *p != '\0'; ++p) {
-        char c = *p;
-        bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        if (!alnum) {
-            capital = true;
-            continue;
-        }
-        name += capital && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-        capital = false;
-    }
-    return name;
+    return case_test_name(info.param.what);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CommandLine, testing::ValuesIn(command_cases()), case_name);

@@ -1,0 +1,86 @@
+// The --json objects: the structure listing's figures and the --check warnings as
+// values, so that a script reads them without parsing text.
+#include "command_line/json_report.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "dbf/structure.h"
+#include "files/files.h"
+
+namespace {
+
+// YYYY-MM-DD, the year as the structure listing shows it.
+std::string last_update(const DbfHeader& header) {
+    char date[32];
+    std::snprintf(date, sizeof date, "%04u-%02u-%02u", structure_shown_year(header),
+                  static_cast<unsigned>(header.update_month),
+                  static_cast<unsigned>(header.update_day));
+    return date;
+}
+
+void write_fields(JsonWriter& json, const FieldTable& table) {
+    json.begin_array();
+    for (int i = 0; i < table.count; ++i) {
+        const FieldDescriptor& field = table.fields[i];
+        json.begin_object(JsonWriter::Layout::kOneLine);
+        json.key("name");
+        json.cp437_string(field_name(field));
+        json.key("type");
+        json.cp437_string(std::string_view(&field.type, 1));
+        json.key("width");
+        json.number(field.length);
+        json.key("decimals");
+        json.number(field.decimals);
+        json.end_object();
+    }
+    json.end_array();
+}
+
+void write_warnings(JsonWriter& json, const std::vector<CheckWarning>& warnings) {
+    json.begin_array();
+    for (const CheckWarning& found : warnings) {
+        json.begin_object(JsonWriter::Layout::kOneLine);
+        json.key("file");
+        json.string(found.file);
+        json.key("line");
+        if (found.line > 0) json.number(static_cast<unsigned long>(found.line));
+        else json.null();
+        json.key("rule");
+        if (found.rule != kNoRule) json.number(static_cast<unsigned long>(found.rule));
+        else json.null();
+        json.key("text");
+        json.string(found.text);
+        json.end_object();
+    }
+    json.end_array();
+}
+
+}  // namespace
+
+void write_table_object(JsonWriter& json, const RunState& run,
+                        const std::vector<CheckWarning>* warnings) {
+    json.begin_object();
+    json.key("file");
+    json.string(resolve_name(run.data_file_name));
+    json.key("records");
+    json.number(run.header.record_count);
+    json.key("last_update");
+    json.string(last_update(run.header));
+    json.key("fields");
+    write_fields(json, run.field_table);
+    if (warnings != nullptr) {
+        json.key("warnings");
+        write_warnings(json, *warnings);
+    }
+    json.end_object();
+}
+
+void write_error_object(JsonWriter& json, const std::string& file, const std::string& error) {
+    json.begin_object();
+    json.key("file");
+    json.string(file);
+    json.key("error");
+    json.string(error);
+    json.end_object();
+}
