@@ -262,3 +262,25 @@ TEST(SeveralDataFiles, GiveWhatOneCallForEachGives) {
 }
 
 }  // namespace
+
+namespace {
+
+// The listing and the warnings go to standard output, which is never the data file or
+// the format file being read: nothing is appended to either.
+TEST(StandardOutput, IsNeverTheDataFileNorTheFormatFile) {
+    for (const char* mode : {"--structure", "--check"}) {
+        SCOPED_TRACE(mode);
+        std::string dir = folder_of_tables();
+        std::string table = read_file(dir + "/hazard.dbf");
+        GenResult onto_table = run_gen({mode, "hazard"}, dir, dir + "/hazard.dbf");
+        EXPECT_EQ(onto_table.status, 1);
+        EXPECT_EQ(onto_table.err, "scriblet-gen: standard output: Output file is the data file\n");
+        EXPECT_EQ(read_file(dir + "/hazard.dbf"), table);
+        GenResult onto_format = run_gen({mode, "hazard"}, dir, dir + "/hazard.fmt");
+        EXPECT_EQ(onto_format.status, 1);
+        EXPECT_EQ(onto_format.err, "scriblet-gen: standard output: Output file is the format file\n");
+        EXPECT_EQ(read_file(dir + "/hazard.fmt"), "@ 1,1 SAY 'City'\r\n");
+    }
+}
+
+}  // namespace

@@ -220,6 +220,12 @@ TEST(Json, ExampleAsItsListingAndItsChecks) {
         EXPECT_EQ(warnings[i]["line"], lines[i]);
         EXPECT_EQ(warnings[i]["rule"], rules[i]);
     }
+    // --quiet silences text only: the JSON is the report itself.
+    JsonRun quiet = run_json({"--check", "--json", "--quiet", "customer"}, examples_dir());
+    EXPECT_EQ(quiet.result.status, 3);
+    EXPECT_EQ(quiet.result.err, "");
+    ASSERT_EQ(quiet.array.size(), 1u);
+    EXPECT_EQ(quiet.array[0], table);
 }
 
 // A name line of the structure is the held name; the JSON's file is the path as found.
