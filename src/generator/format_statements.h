@@ -1,0 +1,84 @@
+// The format file read as dBase reads it, for --mend: whole statements instead of
+// pieces, keywords in any case and abbreviated, quoted texts never searched, `&&`
+// comments cut, `;` continuing a statement on the next line, and the screen
+// statements a format file may hold taken apart into their clauses.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "generator/format_reader.h"
+
+// A line, and a statement with its continuations, is read whole up to this length;
+// a longer one is not understood and is passed over in pieces, so memory stays bounded.
+constexpr std::size_t kStatementMax = 64 * 1024;
+
+enum class StatementKind {
+    kOther,          // not an @ statement (a comment, another command, a blank line)
+    kNotUnderstood,  // an @ statement outside the closed list, a macro, an over-long line
+    kScreen,         // @ r,c    @ r,c CLEAR    @ r,c [CLEAR] TO r2,c2 [DOUBLE | PANEL]
+    kSayGet,         // @ r,c SAY e [PICTURE p] [GET ...]    @ r,c GET ...
+};
+
+// Every view points into the statement's text, which lives until the next read.
+struct FormatStatement {
+    long line = 0;  // the number of its first line, from 1
+    StatementKind kind = StatementKind::kOther;
+    std::string_view text;  // as written: lines joined, comment and outer blanks cut
+    std::string_view row;     // as written, blanks cut
+    std::string_view column;
+
+    bool has_say = false;
+    std::string_view say_part;        // from the @ to the end of the SAY's PICTURE clause
+    std::string_view say_expression;  // blanks cut
+    std::string_view say_picture;     // the SAY's PICTURE expression, or empty
+
+    bool has_get = false;
+    std::string_view get_name;     // the token after GET, whatever it spells
+    std::string_view get_picture;  // the GET's PICTURE expression, or empty
+};
+
+class StatementReader {
+public:
+    explicit StatementReader(std::FILE* file) : pieces_(file) {}
+    StatementReader(const StatementReader&) = delete;
+    StatementReader& operator=(const StatementReader&) = delete;
+
+    // The next statement; false at the end of the file.
+    bool next(FormatStatement& statement);
+
+private:
+    // The next line without its line end into line_; false at the end of the file.
+    // too_long_ tells that the line was longer than kStatementMax (line_ is then empty).
+    bool read_line();
+
+    FormatReader pieces_;
+    std::string line_;
+    std::string text_;
+    bool too_long_ = false;
+    long line_number_ = 0;
+};
+
+// Takes apart one statement as written (for tests and the checks; next() uses it).
+void parse_statement(std::string_view text, FormatStatement& statement);
+
+// A quoted PICTURE text split as dBase reads it: the function part ("@" and its
+// letters, with the blank after it) and the template. false when the picture is not
+// one quoted text.
+struct PictureParts {
+    std::string_view function;  // "@Z", or empty
+    std::string_view tmpl;      // "9999.99", or empty
+};
+bool split_picture(std::string_view picture, PictureParts& parts);
+
+// A dBase name: a letter, then letters, digits or underscores, 10 characters at most;
+// ASCII only, either case.
+bool is_dbase_name(std::string_view name);
+
+// A quoted text alone ('...', "..." or [...]); its contents in `inside`.
+bool is_single_quoted_text(std::string_view expression, std::string_view& inside);
+
+// Digits alone.
+bool is_number(std::string_view text);

@@ -1,0 +1,154 @@
+// The mend's names: a GET's name resolved as dBase resolves it, fields written in
+// capitals after the alias, and SAY expressions moved onto the memory variables.
+#include "generator/mend_names.h"
+
+#include "generator/format_statements.h"
+
+namespace {
+
+constexpr std::string_view kArrow = "->";
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string in_capitals(std::string_view text) {
+    std::string result(text);
+    for (char& c : result) c = upper(c);
+    return result;
+}
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (upper(a[i]) != upper(b[i])) return false;
+    return true;
+}
+
+bool is_word_byte(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           c >= 0x80;
+}
+
+std::size_t word_end(std::string_view text, std::size_t at) {
+    while (at < text.size() && is_word_byte(static_cast<unsigned char>(text[at]))) ++at;
+    return at;
+}
+
+// .T., .AND. and their kind: a word between two points is never a name.
+bool between_points(std::string_view text, std::size_t start, std::size_t end) {
+    return start > 0 && text[start - 1] == '.' && end < text.size() && text[end] == '.';
+}
+
+bool before_call(std::string_view text, std::size_t end) {
+    while (end < text.size() && (text[end] == ' ' || text[end] == '\t')) ++end;
+    return end < text.size() && text[end] == '(';
+}
+
+char closing_quote(char c) {
+    switch (c) {
+    case '\'': return '\'';
+    case '"': return '"';
+    case '[': return ']';
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+MendNames::MendNames(const RunState& run) : run_(run) {
+    std::string_view prefix = run.alias_prefix;
+    if (prefix.size() >= kArrow.size() && prefix.substr(prefix.size() - kArrow.size()) == kArrow)
+        prefix.remove_suffix(kArrow.size());
+    alias_ = in_capitals(prefix);
+    alias_written_ = is_dbase_name(alias_);
+    const FieldTable& table = run.field_table;
+    for (int i = 0; i < table.count; ++i) {
+        std::string_view name = field_name(table.fields[i]);
+        upper_names_.push_back(in_capitals(name));
+        variables_.push_back(std::string(run.settings.variable_prefix) + std::string(name));
+    }
+}
+
+int MendNames::find_field(std::string_view name) const {
+    for (std::size_t i = 0; i < upper_names_.size(); ++i)
+        if (same_ignoring_case(upper_names_[i], name)) return static_cast<int>(i);
+    return -1;
+}
+
+bool MendNames::own_alias_at(std::string_view text, std::size_t at) const {
+    if (alias_.empty() || text.size() - at < alias_.size() + kArrow.size()) return false;
+    return same_ignoring_case(text.substr(at, alias_.size()), alias_) &&
+           text.substr(at + alias_.size(), kArrow.size()) == kArrow;
+}
+
+MendNames::Target MendNames::get_target(std::string_view token) const {
+    Target target;
+    std::size_t arrow = token.find(kArrow);
+    if (arrow == std::string_view::npos) {
+        target.field = find_field(token);
+        if (target.field >= 0) target.names = Names::kField;
+        else if (is_dbase_name(token)) target.names = Names::kVariable;
+        return target;
+    }
+    std::string_view alias = token.substr(0, arrow);
+    std::string_view name = token.substr(arrow + kArrow.size());
+    // M-> always names a memory variable, whatever the table is called.
+    if (same_ignoring_case(alias, "M")) {
+        if (is_dbase_name(name)) target.names = Names::kVariable;
+        return target;
+    }
+    if (own_alias_at(token, 0)) {
+        target.field = find_field(name);
+        if (target.field >= 0) target.names = Names::kField;
+        return target;
+    }
+    if (is_dbase_name(alias) && is_dbase_name(name)) target.names = Names::kVariable;
+    return target;
+}
+
+std::string MendNames::field_reference(int field) const {
+    std::string reference;
+    if (alias_written_) reference = alias_ + std::string(kArrow);
+    return reference + upper_names_[static_cast<std::size_t>(field)];
+}
+
+std::string MendNames::with_variables(std::string_view expression) const {
+    std::string result;
+    std::size_t i = 0;
+    while (i < expression.size()) {
+        char c = expression[i];
+        if (char closing = closing_quote(c); closing != 0) {
+            std::size_t end = expression.find(closing, i + 1);
+            end = end == std::string_view::npos ? expression.size() : end + 1;
+            result.append(expression.substr(i, end - i));
+            i = end;
+            continue;
+        }
+        bool word_starts = is_word_byte(static_cast<unsigned char>(c)) &&
+                           (i == 0 || !is_word_byte(static_cast<unsigned char>(expression[i - 1])));
+        if (!word_starts) {
+            result += c;
+            ++i;
+            continue;
+        }
+        std::size_t start = i;
+        std::size_t name_start = start;
+        if (own_alias_at(expression, start)) name_start = start + alias_.size() + kArrow.size();
+        std::size_t end = word_end(expression, name_start);
+        std::string_view word = expression.substr(name_start, end - name_start);
+        bool after_arrow = start >= kArrow.size() && expression.substr(start - kArrow.size(), kArrow.size()) == kArrow;
+        bool names_field = !word.empty() && !after_arrow && expression.substr(end, kArrow.size()) != kArrow &&
+                           !between_points(expression, start, end) && !before_call(expression, end) &&
+                           !(word[0] >= '0' && word[0] <= '9');
+        int field = names_field ? find_field(word) : -1;
+        if (field >= 0 && !is_memo(run_.field_table.fields[field])) {
+            result += variable(field);
+        } else {
+            // Another alias's name: the alias, its arrow and the name go over as written.
+            end = word_end(expression, start);
+            if (expression.substr(end, kArrow.size()) == kArrow) end = word_end(expression, end + kArrow.size());
+            result.append(expression.substr(start, end - start));
+        }
+        i = end;
+    }
+    return result;
+}

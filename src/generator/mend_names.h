@@ -1,0 +1,51 @@
+// The names of a mended procedure file: what a format file's GET names, how a field
+// and its memory variable are written, and SAY expressions moved onto the variables.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "run_state.h"
+
+class MendNames {
+public:
+    explicit MendNames(const RunState& run);
+
+    enum class Names { kField, kVariable, kLeftOut };
+    struct Target {
+        Names names = Names::kLeftOut;
+        int field = -1;  // for kField: the field's index in the table
+    };
+    // A GET's name: this table's field (its name in any case, alone or after the
+    // table's alias); a memory variable (M->name, or any other dBase name) or another
+    // table's field (another alias, then a dBase name), both kept as written; or
+    // nothing the procedures can use.
+    Target get_target(std::string_view token) const;
+
+    // The field as the procedures write it: its name in capitals after the alias, or
+    // alone where the data file's name is no dBase name.
+    std::string field_reference(int field) const;
+    // The field's memory variable.
+    const std::string& variable(int field) const { return variables_[static_cast<std::size_t>(field)]; }
+    // The field's name in capitals.
+    const std::string& upper_name(int field) const { return upper_names_[static_cast<std::size_t>(field)]; }
+    // The expression with each of this table's non-memo fields in it (alone or after
+    // the table's alias) replaced by its memory variable; quoted texts, function
+    // names and other aliases' names are left as written.
+    std::string with_variables(std::string_view expression) const;
+
+    // This table's field of that name ignoring case, or -1.
+    int find_field(std::string_view name) const;
+    const FieldDescriptor& field(int index) const { return run_.field_table.fields[index]; }
+
+private:
+    // True when text[at] begins `alias->` for this table's alias, in any case.
+    bool own_alias_at(std::string_view text, std::size_t at) const;
+
+    const RunState& run_;
+    std::string alias_;  // the file name without extension, in capitals
+    bool alias_written_ = false;  // the alias is a dBase name, so fields are written after it
+    std::vector<std::string> upper_names_;
+    std::vector<std::string> variables_;
+};

@@ -1,0 +1,210 @@
+// The format file read as dBase reads it: statements taken apart by the closed list,
+// lines joined and cut, and the helpers the mended procedures lean on.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "generator/format_statements.h"
+
+namespace {
+
+const char* kind_name(StatementKind kind) {
+    switch (kind) {
+    case StatementKind::kOther: return "other";
+    case StatementKind::kNotUnderstood: return "not understood";
+    case StatementKind::kScreen: return "screen";
+    case StatementKind::kSayGet: return "say/get";
+    }
+    return "?";
+}
+
+TEST(FormatStatement, TakesApartTheClosedListOfStatements) {
+    struct Case {
+        const char* text;
+        StatementKind kind;
+        const char* row = "";
+        const char* column = "";
+        const char* say = "";          // the SAY expression
+        const char* say_picture = "";
+        const char* get = "";          // the GET's name
+        const char* get_picture = "";
+        const char* say_part = "";
+    };
+    using K = StatementKind;
+    const Case cases[] = {
+        {"@ 7,5 SAY 'The first name is ' GET First_Name", K::kSayGet, "7", "5", "'The first name is '", "",
+         "First_Name", "", "@ 7,5 SAY 'The first name is '"},
+        {"@ 3,20 GET CUSTOMER->NAME PICTURE '@!'", K::kSayGet, "3", "20", "", "", "CUSTOMER->NAME", "'@!'"},
+        {"@  7,16 SAY \"Zip \" GET zip PICT '99999-9999'", K::kSayGet, "7", "16", "\"Zip \"", "", "zip",
+         "'99999-9999'", "@  7,16 SAY \"Zip \""},
+        {"@ 2,1 TO 10,60 DOUBLE", K::kScreen, "2", "1"},
+        {"@ 2,1 clear to 10,60", K::kScreen, "2", "1"},
+        {"@ 2,1 TO 10,60 pane", K::kScreen, "2", "1"},
+        {"@ 5,0 CLEA", K::kScreen, "5", "0"},
+        {"@ 5,0", K::kScreen, "5", "0"},
+        // Keywords in any case, longer ones from four letters on; quoted texts hold none.
+        {"@ 1,2 say 'GET TO' pictu '@!' get x rang 1,9 vali x>0 when .T. mess 'a' erro 'b' colo 'W' func '!'",
+         K::kSayGet, "1", "2", "'GET TO'", "'@!'", "x", "", "@ 1,2 say 'GET TO' pictu '@!'"},
+        {"@ ROW()+1 , COL() SAY [a,b] + TRIM(CUSTOMER->NAME) GET M->X PICTURE \"999\"", K::kSayGet, "ROW()+1",
+         "COL()", "[a,b] + TRIM(CUSTOMER->NAME)", "", "M->X", "\"999\"",
+         "@ ROW()+1 , COL() SAY [a,b] + TRIM(CUSTOMER->NAME)"},
+        {"@1,1SAY 'x'", K::kNotUnderstood},  // 1SAY is one word: no SAY keyword
+        {"@ 1,1 SAY -1 * (2 + F(3, 'a')) .AND. .NOT. .T. $ x", K::kSayGet, "1", "1",
+         "-1 * (2 + F(3, 'a')) .AND. .NOT. .T. $ x", "", "", "", "@ 1,1 SAY -1 * (2 + F(3, 'a')) .AND. .NOT. .T. $ x"},
+        // A name after an alias is no keyword.
+        {"@ 1,1 SAY CUST->COLOR", K::kSayGet, "1", "1", "CUST->COLOR", "", "", "", "@ 1,1 SAY CUST->COLOR"},
+        {"@ 4,67 GET e:date PICT '99/99/99'", K::kSayGet, "4", "67", "", "", "e:date", "'99/99/99'"},
+        // Outside the list.
+        {"@ 1,1 SAY", K::kNotUnderstood},
+        {"@ 1,1 GET", K::kNotUnderstood},
+        {"@ 1 SAY 'x'", K::kNotUnderstood},
+        {"@ ,1 SAY 'x'", K::kNotUnderstood},
+        {"@ 1,1 SAY 'x' VALID .T.", K::kNotUnderstood},
+        {"@ 1,1 GET X PICTURE '9' PICTURE '9'", K::kNotUnderstood},
+        {"@ 1,1 GET X junk", K::kNotUnderstood},
+        {"@ 1,1 GET X RANGE 5", K::kNotUnderstood},
+        {"@ 1,1 GET X VALID", K::kNotUnderstood},
+        {"@ 1,1 GET X SAY 'y'", K::kNotUnderstood},
+        {"@ 1,1 TO 5", K::kNotUnderstood},
+        {"@ 1,1 TO 5,5 DOUBLE PANEL", K::kNotUnderstood},
+        {"@ 1,1 CLEAR junk", K::kNotUnderstood},
+        {"@ 1,1 PICX 'a'", K::kNotUnderstood},
+        {"@ (1,1 SAY 'x'", K::kNotUnderstood},
+        {"@ 1,1) SAY 'x'", K::kNotUnderstood},
+        {"@ 1,1 DOUBLE", K::kNotUnderstood},
+        {"@ 3,1 SAY 'it''s'", K::kNotUnderstood},  // two quoted texts side by side
+        {"@ 3,1 SAY NAME CITY", K::kNotUnderstood},
+        {"@ 1,1 GET X RANGE 1,", K::kNotUnderstood},
+        {"@ 1,1 SAY F(1,", K::kNotUnderstood},
+        // Not @ statements.
+        {"SET COLOR TO W+/N", K::kOther},
+        {"", K::kOther},
+        {"READ", K::kOther},
+    };
+    for (const Case& c : cases) {
+        FormatStatement statement;
+        parse_statement(c.text, statement);
+        SCOPED_TRACE(c.text);
+        EXPECT_STREQ(kind_name(statement.kind), kind_name(c.kind));
+        if (statement.kind != c.kind || c.kind == K::kOther || c.kind == K::kNotUnderstood) continue;
+        EXPECT_EQ(statement.row, c.row);
+        EXPECT_EQ(statement.column, c.column);
+        EXPECT_EQ(statement.say_expression, c.say);
+        EXPECT_EQ(statement.has_say, *c.say != '\0');
+        EXPECT_EQ(statement.say_picture, c.say_picture);
+        EXPECT_EQ(statement.get_name, c.get);
+        EXPECT_EQ(statement.has_get, *c.get != '\0');
+        EXPECT_EQ(statement.get_picture, c.get_picture);
+        EXPECT_EQ(statement.say_part, c.say_part);
+    }
+}
+
+struct ReadStatement {
+    long line;
+    StatementKind kind;
+    std::string text;
+};
+
+std::vector<ReadStatement> read_all(const std::string& bytes) {
+    std::vector<ReadStatement> result;
+    std::string copy = bytes;
+    std::FILE* file = fmemopen(copy.data(), copy.size(), "rb");
+    EXPECT_NE(file, nullptr);
+    if (file == nullptr) return result;
+    {
+        StatementReader reader(file);
+        FormatStatement statement;
+        while (reader.next(statement))
+            result.push_back({statement.line, statement.kind, std::string(statement.text)});
+    }
+    std::fclose(file);
+    return result;
+}
+
+TEST(StatementReader, JoinsContinuedLinesAndCutsComments) {
+    auto statements = read_all(
+        "* a comment ending in ;\r\n"
+        "@ 1,1 SAY 'a;b' ;  && the label\r\n"
+        "   GET NAME ;\r\n"
+        "   PICTURE '@!'\r\n"
+        "NOTE another;\r\n"
+        "@ 2,1 SAY 'x' && GET Y\r\n"
+        "\r\n"
+        "@ 3,1 SAY 'x' GET\r\n"
+        "@ 4,1 SAY &label\r\n"
+        "@ 5,1 SAY 'R&D'\r\n"
+        "@ 6,1 SAY 'last'");
+    ASSERT_EQ(statements.size(), 9u);
+    EXPECT_EQ(statements[0].kind, StatementKind::kOther);
+    EXPECT_EQ(statements[1].line, 2);
+    EXPECT_EQ(statements[1].text, "@ 1,1 SAY 'a;b' GET NAME PICTURE '@!'");
+    EXPECT_EQ(statements[1].kind, StatementKind::kSayGet);
+    EXPECT_EQ(statements[2].line, 5);  // a comment is one line, whatever it ends with
+    EXPECT_EQ(statements[2].kind, StatementKind::kOther);
+    EXPECT_EQ(statements[3].line, 6);
+    EXPECT_EQ(statements[3].text, "@ 2,1 SAY 'x'");
+    EXPECT_EQ(statements[4].line, 7);
+    EXPECT_EQ(statements[4].kind, StatementKind::kOther);
+    EXPECT_EQ(statements[5].kind, StatementKind::kNotUnderstood);
+    EXPECT_EQ(statements[6].line, 9);
+    EXPECT_EQ(statements[6].kind, StatementKind::kNotUnderstood);  // a macro
+    EXPECT_EQ(statements[7].kind, StatementKind::kSayGet);          // & inside quotes
+    EXPECT_EQ(statements[8].line, 11);
+    EXPECT_EQ(statements[8].text, "@ 6,1 SAY 'last'");
+}
+
+TEST(StatementReader, OpenQuotesAndTheFileEnd) {
+    auto statements = read_all("@ 1,1 SAY 'open ;\n@ 2,1 SAY 'x' ;\n\x1a@ 3,1 SAY 'after Ctrl-Z'\n");
+    ASSERT_EQ(statements.size(), 2u);
+    EXPECT_EQ(statements[0].kind, StatementKind::kNotUnderstood);  // the quote never closes
+    EXPECT_EQ(statements[1].line, 2);
+    EXPECT_EQ(statements[1].kind, StatementKind::kSayGet);  // continued into the end of the file
+    EXPECT_EQ(statements[1].text, "@ 2,1 SAY 'x'");
+}
+
+TEST(StatementReader, LinesAndStatementsPastTheLimitAreNotUnderstood) {
+    std::string label(kStatementMax, 'x');
+    std::string fits = "@ 1,1 SAY '" + std::string(kStatementMax - 13, 'y') + "'";
+    ASSERT_EQ(fits.size(), kStatementMax - 1);
+    auto statements = read_all("@ 1,1 SAY '" + label + "'\r\n" + fits + "\r\n" +
+                               "@ 3,1 SAY '" + std::string(kStatementMax / 2, 'z') + "' ;\r\n" +
+                               "+ '" + std::string(kStatementMax / 2, 'z') + "' ;\r\n" +
+                               "GET X\r\n@ 6,1 GET Y\r\n");
+    ASSERT_EQ(statements.size(), 4u);
+    EXPECT_EQ(statements[0].line, 1);
+    EXPECT_EQ(statements[0].kind, StatementKind::kNotUnderstood);
+    EXPECT_EQ(statements[1].line, 2);
+    EXPECT_EQ(statements[1].kind, StatementKind::kSayGet);
+    EXPECT_EQ(statements[1].text.size(), kStatementMax - 1);
+    EXPECT_EQ(statements[2].line, 3);
+    EXPECT_EQ(statements[2].kind, StatementKind::kNotUnderstood);
+    EXPECT_EQ(statements[3].line, 6);
+    EXPECT_EQ(statements[3].text, "@ 6,1 GET Y");
+}
+
+TEST(FormatStatementHelpers, PicturesNamesAndNumbers) {
+    PictureParts parts;
+    ASSERT_TRUE(split_picture("'@Z 9999999.99'", parts));
+    EXPECT_EQ(parts.function, "@Z");
+    EXPECT_EQ(parts.tmpl, "9999999.99");
+    ASSERT_TRUE(split_picture("\"@!\"", parts));
+    EXPECT_EQ(parts.function, "@!");
+    EXPECT_EQ(parts.tmpl, "");
+    ASSERT_TRUE(split_picture("[999]", parts));
+    EXPECT_EQ(parts.function, "");
+    EXPECT_EQ(parts.tmpl, "999");
+    EXPECT_FALSE(split_picture("cPicture", parts));
+    EXPECT_FALSE(split_picture("'9'+'9'", parts));
+
+    for (const char* name : {"A", "First_Name", "x1_", "ABCDEFGHIJ"}) EXPECT_TRUE(is_dbase_name(name)) << name;
+    for (const char* name : {"", "my-data", "2019", "ABCDEFGHIJK", "_A", "e:date", "\xe9t\xe9"})
+        EXPECT_FALSE(is_dbase_name(name)) << name;
+
+    EXPECT_TRUE(is_number("007"));
+    EXPECT_FALSE(is_number(""));
+    EXPECT_FALSE(is_number("1+1"));
+}
+
+}  // namespace
