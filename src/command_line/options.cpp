@@ -25,7 +25,7 @@ constexpr OptionSpec kOptions[] = {
     {'s', "structure", Takes::kNothing},     {0, "check", Takes::kNothing},
     {0, "quiet", Takes::kNothing},           {'h', "help", Takes::kNothing},
     {0, "version", Takes::kNothing},         {0, "no-format", Takes::kNothing},
-    {0, "json", Takes::kNothing},
+    {0, "json", Takes::kNothing},            {0, "mend", Takes::kNothing},
 };
 
 const OptionSpec* find_long(std::string_view name) {
@@ -137,6 +137,7 @@ int take_flag(const OptionSpec& entry, GenOptions& options, std::string& error) 
     else if (name == "help") options.help = true;
     else if (name == "version") options.version = true;
     else if (name == "no-format") options.no_format = true;
+    else if (name == "mend") options.mend = true;
     else if (name == "structure") return take_mode(GenMode::kStructure, options, error);
     else if (name == "check") return take_mode(GenMode::kCheck, options, error);
     return 0;
@@ -261,6 +262,8 @@ const char* gen_usage() {
            "                               write no file\n"
            "      --json                   with --structure or --check: one JSON array, an\n"
            "                               object for each DATAFILE\n"
+           "      --mend                   read the format file as dBase reads it, so that every\n"
+           "                               GET is edited, blanked and shown\n"
            "      --quiet                  print no warnings\n"
            "  -h, --help                   usage\n"
            "      --version                version\n"

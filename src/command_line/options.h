@@ -21,6 +21,7 @@ struct GenOptions {
     bool force = false;
     bool quiet = false;
     bool json = false;  // --structure or --check as one JSON array
+    bool mend = false;  // the format file read as dBase reads it
     bool help = false;
     bool version = false;
 };

@@ -331,6 +331,7 @@ int prepare_run(const GenOptions& options, const std::string& typed, RunState& r
     hold_setting(options.variable_prefix, settings.variable_prefix);
     hold_setting(options.procedure_prefix, settings.procedure_prefix);
     hold_setting(options.default_date, settings.default_date);
+    settings.mend = options.mend;
     return kGenDone;
 }
 

@@ -22,7 +22,7 @@ constexpr int kFailureStatus = 1;  // a start-up failure must not look like succ
 constexpr int kUsageStatus = 2;    // a mistyped command line, as other programs say it
 constexpr int kPlainAttr = 7;      // the name prompt's field and the final clearing
 constexpr char kUsage[] =
-    "Usage: scriblet [-M] [--no-format] [--] [DATA-FILE]\n"
+    "Usage: scriblet [-M] [--no-format] [--mend] [--] [DATA-FILE]\n"
     "\n"
     "Reads the header of a dBase III data file and writes a dBase III procedure file\n"
     "for it, with the options set in full-screen menus. The name is asked for when it\n"
@@ -31,6 +31,8 @@ constexpr char kUsage[] =
     "\n"
     "  -M           monochrome attributes\n"
     "  --no-format  no format file: the four procedures made from it stay empty\n"
+    "  --mend       read the format file as dBase reads it, so that every GET is\n"
+    "               edited, blanked and shown\n"
     "  --help       show this text and exit\n"
     "  --version    show the version and exit\n"
     "  --           the arguments after it are names, even those beginning with \"-\"\n"
@@ -39,6 +41,7 @@ constexpr char kUsage[] =
     "milliseconds (0 to 5000, 25 if unset) an Esc waits for the rest of a key.\n";
 
 constexpr char kNoFormatSwitch[] = "--no-format";
+constexpr char kMendSwitch[] = "--mend";
 
 constexpr char kVersion[] = "scriblet " SCRIBLET_VERSION "\n";
 
@@ -71,9 +74,10 @@ int print_or_fail(Platform& platform, const char* text) {
 // switches, the rest names.
 struct Arguments {
     const char* given = nullptr;    // the last name
-    int count = 0;                  // the switches and names, "--" and --no-format not among them
+    int count = 0;                  // the switches and names, "--", --no-format and --mend not among them
     const char* unknown = nullptr;  // the first switch that is none of the program's
     bool no_format = false;         // --no-format was given
+    bool mend = false;              // --mend was given
 };
 
 bool is_known_switch(const char* arg) {
@@ -92,6 +96,10 @@ Arguments read_arguments(int argc, char** argv) {
         }
         if (switches && std::strcmp(arg, kNoFormatSwitch) == 0) {
             arguments.no_format = true;
+            continue;
+        }
+        if (switches && std::strcmp(arg, kMendSwitch) == 0) {
+            arguments.mend = true;
             continue;
         }
         ++arguments.count;
@@ -132,6 +140,7 @@ int scriblet_main(int argc, char** argv, Platform& platform) {
     const char* given = arguments.given;
     int count = arguments.count;
     run.settings.no_format_file = arguments.no_format;
+    run.settings.mend = arguments.mend;
     bool ask = !((count == 1 && !mono_switch) || (count == 2 && mono_switch));
 
     if (given != nullptr) {

@@ -6,6 +6,7 @@
 #include "generator/format_reader.h"
 #include "generator/format_rules.h"
 #include "generator/generator.h"
+#include "generator/mend.h"
 
 namespace {
 
@@ -66,7 +67,9 @@ void write_blank_width(ProcedureWriter& out, const FieldDescriptor* field,
 
 void write_editdata(const RunState& run, ProcedureWriter& out, std::FILE* format) {
     write_procedure_header(run, out, "EDITDATA", "** EDIT BUFFER");
-    if (format != nullptr) {
+    if (format != nullptr && run.settings.mend) {
+        write_mended_body(run, out, format, FormatProcedure::kEditdata);
+    } else if (format != nullptr) {
         FormatReader reader(format);
         std::string_view line;
         while (reader.next(line)) {
@@ -82,7 +85,9 @@ void write_editdata(const RunState& run, ProcedureWriter& out, std::FILE* format
 void write_dispscrn(const RunState& run, ProcedureWriter& out, std::FILE* format) {
     write_procedure_header(run, out, "DISPSCRN", "** DISPLAY SCREEN FOR FIELD LAYOUT");
     out.write_output("CLEAR\n");
-    if (format != nullptr) {
+    if (format != nullptr && run.settings.mend) {
+        write_mended_body(run, out, format, FormatProcedure::kDispscrn);
+    } else if (format != nullptr) {
         FormatReader reader(format);
         std::string_view line;
         while (reader.next(line)) {
@@ -99,7 +104,9 @@ void write_dispscrn(const RunState& run, ProcedureWriter& out, std::FILE* format
 
 void write_blnkdisp(const RunState& run, ProcedureWriter& out, std::FILE* format) {
     write_procedure_header(run, out, "BLNKDISP", "** BLANK FIELD ON DISPLAY");
-    if (format != nullptr) {
+    if (format != nullptr && run.settings.mend) {
+        write_mended_body(run, out, format, FormatProcedure::kBlnkdisp);
+    } else if (format != nullptr) {
         FieldIndex index(run.field_table);
         std::size_t alias_length = std::string_view(run.alias_prefix).size();
         FormatReader reader(format);
@@ -124,7 +131,9 @@ void write_dispdat(const RunState& run, ProcedureWriter& out, std::FILE* format)
     // Three characters from the G: the GET keyword that SAY replaces.
     constexpr std::size_t kKeywordLength = 3;
     write_procedure_header(run, out, "DISPDAT", "** DISPLAY DATA IN RECORD");
-    if (format != nullptr) {
+    if (format != nullptr && run.settings.mend) {
+        write_mended_body(run, out, format, FormatProcedure::kDispdat);
+    } else if (format != nullptr) {
         FormatReader reader(format);
         std::string_view piece;
         while (reader.next(piece)) {

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "generator/writer.h"
-#include "run_state.h"
+#include "settings/run_state.h"
 
 enum class FormatProcedure { kEditdata, kDispscrn, kBlnkdisp, kDispdat };
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "run_state.h"
+#include "settings/run_state.h"
 
 class MendNames {
 public:

@@ -112,7 +112,8 @@ private:
 
     // Where a GET's value stands, as the start of the SAY that takes its place: after a
     // quoted SAY text at fixed numbers, one column past the text; after any other SAY,
-    // one column past wherever that SAY left the cursor; alone, at the GET's own place.
+    // one column past wherever that SAY, written again as it stands, leaves the cursor;
+    // alone, at the GET's own place.
     void write_get_place(const FormatStatement& statement) {
         if (!statement.has_say) {
             out_.write_output("@ ");
@@ -135,7 +136,7 @@ private:
             out_.write_output(" ");
             return;
         }
-        write_line(say_part(statement));
+        write_line(statement.say_part);
         out_.write_output("@ ROW(),COL()+1 ");
     }
 

@@ -31,6 +31,7 @@ struct Settings {
     char numeric_default[26] = "0";
     char logical_default[8] = ".T.";
     int max_line_length = 80;  // packing limit of PUBLIC and BUF2REC lines
+    bool mend = false;  // the format file read as dBase reads it (--mend)
 };
 
 struct ColourScheme {

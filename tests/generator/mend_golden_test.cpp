@@ -1,0 +1,175 @@
+// Mended procedure files: a golden file for each kind of format file the mend reads,
+// and each one compiled and run by the xBase check where Harbour is present.
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "dbf_builder.h"
+#include "golden.h"
+#include "procedure_fixture.h"
+#include "xbase_check.h"
+
+namespace {
+
+// How far the xBase check can judge a case.
+enum class Checked {
+    kFully,        // every scenario
+    kCompileOnly,  // compiled and linked; the scenarios need what the check cannot read
+                   // or a table that is not there
+};
+
+struct MendCase {
+    const char* name;   // tests/golden/prg/mend/<name>.prg
+    const char* table;  // the data file's name without .DBF: its alias
+    std::vector<FieldLayout> fields;
+    std::vector<const char*> format;  // its lines, written with CR LF
+    Checked checked = Checked::kFully;
+    const char* expect_fail = "";  // a check of the next step's, or ""
+    const char* variable_prefix = "M";
+    const char* procedure_prefix = "";
+};
+
+const std::vector<FieldLayout> kCustomer = {
+    {"NAME", 'C', 20}, {"BALANCE", 'N', 10}, {"JOINED", 'D', 8}, {"ACTIVE", 'L', 1}, {"NOTES", 'M', 10}};
+const std::vector<FieldLayout> kNames = {{"FIRST_NAME", 'C', 10}, {"LAST_NAME", 'C', 10},
+                                         {"ADDRESS", 'C', 20},    {"CITY", 'C', 14},
+                                         {"STATE", 'C', 2},       {"ZIP", 'C', 5}};
+const std::vector<FieldLayout> kSmall = {{"NAME", 'C', 20}, {"CITY", 'C', 15}, {"AMOUNT", 'N', 6}};
+
+const std::vector<MendCase> kCases = {
+    {"worked_example", "CUSTOMER", kCustomer,
+     {"@ 2,1 TO 10,60 DOUBLE", "@ 3,5 SAY 'Name'", "@ 3,20 GET CUSTOMER->NAME PICTURE '@!'",
+      "@ 4,20 GET CUSTOMER->BALANCE", "@ 5,20 GET customer->JOINED", "@ 6,20 GET CUSTOMER->ACTIVE",
+      "@ 7,20 GET CUSTOMER->NOTES", "@ 8,5 SAY CUSTOMER->NAME", "@ 3,20 get CUSTOMER->NAME"}},
+    {"lower_case", "CUSTOMER", kCustomer,
+     {"@ 2,1 to 10,60 double", "@ 3,5 say 'Name' get customer->name picture '@!'",
+      "@ 4,5 say 'Balance' get balance", "@ 5,5 say 'Joined' get customer->joined",
+      "@ 6,20 get active"}},
+    {"say_get_quoted", "NAMES", kNames,
+     {"@ 5,10 SAY 'This is a custom entry screen for the NAMES file.'",
+      "@ 7,5 SAY 'The first name is ' GET First_Name", "@ 7,45 SAY \"The last name is \" GET Last_Name",
+      "@ 9,8 SAY [The address is] GET NAMES->Address PICTURE '@!'", "@ 11,5 SAY 'City' GET City",
+      "@ 11,45 SAY 'State ' GET State PICTURE '!!'", "@ 11,60 SAY 'ZIP code ' GET ZIP PICTURE '99999'"}},
+    // The check reads a GET after a SAY only when the SAY is a quoted text alone.
+    {"say_get_expression", "CUSTOMER", kSmall,
+     {"@ 3,5 SAY 'Name' PICTURE '@!' GET CUSTOMER->NAME", "@ 4,5 SAY TRIM(CUSTOMER->NAME) + ':' GET CITY",
+      "@ 5,5 SAY 'Amount' + SPACE(2) GET AMOUNT PICTURE '@Z 999999'"},
+     Checked::kCompileOnly},
+    {"memo_get", "CUSTOMER", kCustomer,
+     {"@ 3,5 SAY 'Name' GET CUSTOMER->NAME", "@ 4,5 SAY 'Notes' GET NOTES", "@ 5,5 GET CUSTOMER->notes",
+      "@ 6,5 SAY 'Balance' GET BALANCE"}},
+    {"abbreviated", "CUSTOMER", kSmall,
+     {"@ 1,0 CLEA", "@ 2,1 CLEA TO 10,60", "@ 2,1 TO 10,60 DOUB", "@ 3,5 SAY 'Name' GET NAME PICT '@!'",
+      "@ 4,5 SAY 'City' GET CITY VALI .T.", "@ 5,5 SAY 'Amount' GET AMOUNT PICT '999999' RANG 0,500000",
+      "@ 11,0"}},
+    // The check reads a format file line by line.
+    {"continued", "CUSTOMER", kSmall,
+     {"@ 3,5 SAY 'Name' ;", "   GET CUSTOMER->NAME ;  && the name", "   PICTURE '@!'",
+      "@ 4,5 SAY 'City' GET CITY"},
+     Checked::kCompileOnly},
+    {"comments", "CUSTOMER", kSmall,
+     {"* The customer screen ;", "NOTE  written by hand", "&& a comment of its own",
+      "@ 3,5 SAY 'Name' GET CUSTOMER->NAME  && the customer's name", "", "@ 4,5 SAY 'R&D && more' GET CITY",
+      "*@ 5,5 SAY 'Amount' GET AMOUNT"}},
+    {"not_understood", "CUSTOMER", kSmall,
+     {"@ 3,5 SAY 'Name' GET CUSTOMER->NAME", "@ 4,5 SAY 'City' VALID .T.", "@ 5,5 SAY &label",
+      "@ 6,5 BOX 'abc'", "@ 7,5 SAY 'x' GET", "@ 8,5 SAY 'Amount' GET AMOUNT"}},
+    {"memory_variable", "CUSTOMER", kSmall,
+     {"@ 3,5 SAY 'Name' GET CUSTOMER->NAME", "@ 4,5 SAY 'City' GET M->MCITY", "@ 5,5 SAY 'Amount' GET m->mamount"}},
+    // The other table is not open in the check's run.
+    {"other_alias", "CUSTOMER", kSmall,
+     {"@ 3,5 SAY 'Name' GET CUSTOMER->NAME", "@ 4,5 SAY 'Rate' GET RATES->RATE PICTURE '99.9'",
+      "@ 5,5 SAY 'Total' GET TOTAL", "@ 6,5 SAY 'Date' GET e:date", "@ 7,5 GET CUST->CITY"},
+     Checked::kCompileOnly},
+    // No alias can name this table.
+    {"no_dbase_file_name", "my-data", kSmall,
+     {"@ 3,5 SAY 'Name' GET my-data->NAME", "@ 4,5 SAY CITY GET MY-DATA->CITY", "@ 5,5 SAY 'Amount' GET amount"},
+     Checked::kCompileOnly},
+};
+
+void PrintTo(const MendCase& c, std::ostream* out) { *out << c.name; }
+
+std::string format_text(const std::vector<const char*>& lines) {
+    std::string text;
+    for (const char* line : lines) text += std::string(line) + "\r\n";
+    return text;
+}
+
+bool has_memo(const std::vector<FieldLayout>& fields) {
+    for (const FieldLayout& field : fields)
+        if (field.type == 'M') return true;
+    return false;
+}
+
+struct RecordingReport final : GenerationReport {
+    void format_file_missing(const char* message) override { messages.push_back(message); }
+    std::vector<std::string> messages;
+};
+
+// The case's data file (with an empty memo file where it has memo fields), format file
+// and mended procedure file, side by side in a folder of their own.
+struct WrittenCase {
+    std::string dbf;
+    std::string fmt;
+    std::string prg;
+    std::string procedure_file;
+};
+
+WrittenCase write_case(const MendCase& c) {
+    WrittenCase written_case;
+    std::string dir = temp_dir();
+    std::string table = c.table;
+    DbfLayout layout;
+    layout.version = has_memo(c.fields) ? 0x83 : 0x03;
+    layout.fields = c.fields;
+    layout.after_header = "\x1a";
+    written_case.dbf = write_temp_file(dir, table + ".DBF", dbf_bytes(layout));
+    if (has_memo(c.fields)) write_temp_file(dir, table + ".DBT", empty_memo_file());
+    written_case.fmt = write_temp_file(dir, table + ".FMT", format_text(c.format));
+
+    auto run = run_with_fields(c.fields, c.variable_prefix);
+    std::snprintf(run->settings.procedure_prefix, sizeof run->settings.procedure_prefix, "%s",
+                  c.procedure_prefix);
+    std::snprintf(run->settings.format_file_name, sizeof run->settings.format_file_name, "%s",
+                  written_case.fmt.c_str());
+    std::snprintf(run->alias_prefix, sizeof run->alias_prefix, "%s->", c.table);
+    run->settings.mend = true;
+    RecordingReport report;
+    written_case.procedure_file =
+        written([&](ProcedureWriter& out) { write_procedure_file(*run, out, report); });
+    EXPECT_TRUE(report.messages.empty());
+    written_case.prg = write_temp_file(dir, table + ".PRG", written_case.procedure_file);
+    return written_case;
+}
+
+class MendGolden : public ::testing::TestWithParam<MendCase> {};
+
+TEST_P(MendGolden, WritesTheGoldenFile) {
+    const MendCase& c = GetParam();
+    expect_golden(std::string("prg/mend/") + c.name + ".prg", write_case(c).procedure_file);
+}
+
+TEST_P(MendGolden, PassesTheXbaseCheck) {
+    std::string why = xbase_check_unavailable();
+    if (!why.empty()) GTEST_SKIP() << why;
+    const MendCase& c = GetParam();
+    WrittenCase written_case = write_case(c);
+    XbaseCheckInput input;
+    input.dbf = written_case.dbf;
+    input.fmt = written_case.fmt;
+    input.prg = written_case.prg;
+    input.procedure_prefix = c.procedure_prefix;
+    input.variable_prefix = c.variable_prefix;
+    if (c.checked == Checked::kCompileOnly) input.extra = {"--only", "none"};
+    if (*c.expect_fail != '\0') input.extra.insert(input.extra.end(), {"--expect-fail", c.expect_fail});
+    XbaseCheckResult result = run_xbase_check(input);
+    std::cout << "xbase-check " << c.name << ": " << result.summary << "\n";
+    EXPECT_EQ(result.status, 0) << result.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MendGolden, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<MendCase>& param) { return std::string(param.param.name); });
+
+}  // namespace
