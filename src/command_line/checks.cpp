@@ -11,7 +11,9 @@
 #include "files/files.h"
 #include "generator/format_reader.h"
 #include "generator/format_rules.h"
+#include "generator/format_statements.h"
 #include "generator/generator.h"
+#include "generator/mend_names.h"
 
 namespace {
 
@@ -173,6 +175,16 @@ int find_field_ignoring_case(const FieldTable& table, std::string_view name) {
     return -1;
 }
 
+bool has_decimals(const FieldDescriptor& field) {
+    return (field.type == 'N' || field.type == 'F') && field.decimals != 0;
+}
+
+std::string decimals_lost(const RunState& run, const std::string& get, const FieldDescriptor& field) {
+    return get + ": " + as_text(field_name(field)) + " is numeric with " + std::to_string(unsigned{field.decimals}) +
+           " decimals and the GET has no PICTURE; BLANK stores " + as_text(run.settings.numeric_default) +
+           ", so the GET offers no decimal places and typed decimals are lost";
+}
+
 class FormatChecker {
 public:
     FormatChecker(const RunState& run, WarningSink& sink)
@@ -313,21 +325,79 @@ private:
                  variable + ", a memory variable that PUBLIC never creates, so the GET fails at run time");
             return;
         }
-        bool numeric = field.type == 'N' || field.type == 'F';
-        if (!numeric || field.decimals == 0) return;
+        if (!has_decimals(field)) return;
         std::size_t after_token = static_cast<std::size_t>(token.data() - line.data()) + token.size();
         if (find_word(line, after_token, is_picture_word) != kNoPosition) return;
-        warn(kDecimalsWithoutPicture, get + ": " + as_text(field_name(field)) + " is numeric with " +
-             std::to_string(unsigned{field.decimals}) +
-             " decimals and the GET has no PICTURE; BLANK stores " +
-             as_text(run_.settings.numeric_default) +
-             ", so the GET offers no decimal places and typed decimals are lost");
+        warn(kDecimalsWithoutPicture, decimals_lost(run_, get, field));
     }
 
     const RunState& run_;
     WarningSink& sink_;
     FieldIndex index_;
     std::string_view alias_;
+    std::string file_;
+    long line_number_ = 0;
+    int warnings_ = 0;
+};
+
+// What --mend leaves undone in the format file, one statement at a time as the mend
+// reads it.
+class MendedFormatChecker {
+public:
+    MendedFormatChecker(const RunState& run, WarningSink& sink)
+        : run_(run), sink_(sink), names_(run), file_(resolve_name(format_file_of(run.settings))) {}
+
+    int warnings() const { return warnings_; }
+
+    void check(const FormatStatement& statement) {
+        line_number_ = statement.line;
+        if (statement.kind == StatementKind::kNotUnderstood) {
+            std::string text = statement.text.empty() ? "the line is longer than " + std::to_string(kStatementMax) +
+                                                            " characters"
+                                                      : cut(statement.text) + " is no statement --mend reads";
+            warn(kMendLineNotUsed, text + " (a macro, a clause outside the list, or one it cannot take apart): "
+                                          "the four procedures leave it out and write \"* format file line " +
+                                       std::to_string(statement.line) + " not used\" in its place");
+            return;
+        }
+        if (statement.kind != StatementKind::kSayGet || !statement.has_get) return;
+        std::string get = "GET " + as_text(statement.get_name);
+        MendNames::Target target = names_.get_target(statement.get_name);
+        if (target.names == MendNames::Names::kLeftOut) {
+            warn(kMendNameLeftOut, get + ": " + as_text(statement.get_name) +
+                                       " is no field of the table and no dBase name: the four procedures "
+                                       "leave the line out");
+            return;
+        }
+        if (target.names != MendNames::Names::kField) return;
+        const FieldDescriptor& field = names_.field(target.field);
+        if (is_memo(field)) {
+            warn(kMendMemoNotEdited, get + ": " + as_text(field_name(field)) +
+                                         " is a memo field, and dBase III has no memory variable of memo "
+                                         "type: EDITDATA leaves the GET out, so the field is not edited");
+            return;
+        }
+        PictureParts parts;
+        bool has_template = split_picture(statement.get_picture, parts) && !parts.tmpl.empty();
+        if (has_decimals(field) && !has_template) warn(kDecimalsWithoutPicture, decimals_lost(run_, get, field));
+    }
+
+private:
+    static constexpr std::size_t kStatementShown = 60;
+
+    static std::string cut(std::string_view text) {
+        if (text.size() <= kStatementShown) return "\"" + as_text(text) + "\"";
+        return "\"" + as_text(text.substr(0, kStatementShown)) + "...\"";
+    }
+
+    void warn(CheckRule rule, const std::string& text) {
+        ++warnings_;
+        sink_.warning({file_, line_number_, rule, text});
+    }
+
+    const RunState& run_;
+    WarningSink& sink_;
+    MendNames names_;
     std::string file_;
     long line_number_ = 0;
     int warnings_ = 0;
@@ -384,6 +454,13 @@ int check_table(const RunState& run, WarningSink& sink) {
 }
 
 int check_format_file(const RunState& run, std::FILE* format, WarningSink& sink) {
+    if (run.settings.mend) {
+        MendedFormatChecker checker(run, sink);
+        StatementReader reader(format);
+        FormatStatement statement;
+        while (reader.next(statement)) checker.check(statement);
+        return checker.warnings();
+    }
     FormatChecker checker(run, sink);
     FormatReader reader(format);
     std::string_view piece;

@@ -25,6 +25,10 @@ enum CheckRule : int {
     kVariablesAlike = 11,
     kGetAfterSay = 12,
     kFieldNoDbaseName = 13,
+    // What --mend leaves undone.
+    kMendMemoNotEdited = 14,
+    kMendLineNotUsed = 15,
+    kMendNameLeftOut = 16,
 };
 
 // One warning as found. Both the text report and the JSON are made from these.
@@ -52,7 +56,8 @@ std::string warning_line(const CheckWarning& found);
 // that dBase III would take for one. Returns the number of warnings.
 int check_table(const RunState& run, WarningSink& sink);
 
-// The format file, read from its start to its end in pieces as the procedures read it.
+// The format file, read from its start to its end in pieces as the procedures read it;
+// with --mend, as the mend reads it, telling only what the mend leaves undone.
 // Returns the number of warnings.
 int check_format_file(const RunState& run, std::FILE* format, WarningSink& sink);
 

@@ -2,7 +2,7 @@
 // statement taken apart by the closed list of screen statements a format file holds.
 #include "generator/format_statements.h"
 
-#include <initializer_list>
+#include "ascii.h"
 
 namespace {
 
@@ -10,14 +10,8 @@ constexpr std::size_t kNowhere = std::string_view::npos;
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-bool is_ascii_letter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
 
-// Letters, digits, underscores and every byte outside ASCII hold a word together, so
-// a keyword is found only as a word of its own.
-bool is_word_byte(unsigned char c) { return is_ascii_letter(c) || is_digit(c) || c == '_' || c >= 0x80; }
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
@@ -69,9 +63,7 @@ Keyword keyword_of(std::string_view word) {
         std::size_t shortest = spelling.word.size() < kAbbreviationMin ? spelling.word.size()
                                                                         : kAbbreviationMin;
         if (word.size() < shortest || word.size() > spelling.word.size()) continue;
-        bool same = true;
-        for (std::size_t i = 0; i < word.size() && same; ++i) same = upper(word[i]) == spelling.word[i];
-        if (same) return spelling.keyword;
+        if (same_ignoring_case(word, spelling.word.substr(0, word.size()))) return spelling.keyword;
     }
     return Keyword::kNone;
 }
@@ -108,14 +100,14 @@ Found next_keyword(std::string_view text, std::size_t from) {
             if (i == kNowhere) break;
             continue;
         }
-        if (!is_word_byte(static_cast<unsigned char>(c))) {
+        if (!is_word_byte(c)) {
             if (c == '(') ++depth;
             if (c == ')') --depth;
             ++i;
             continue;
         }
         std::size_t start = i;
-        while (i < text.size() && is_word_byte(static_cast<unsigned char>(text[i]))) ++i;
+        while (i < text.size() && is_word_byte(text[i])) ++i;
         bool after_arrow = start >= 2 && text.substr(start - 2, 2) == "->";
         bool before_arrow = text.substr(i, 2) == "->";
         if (depth == 0 && !after_arrow && !before_arrow) {
@@ -142,13 +134,6 @@ std::size_t find_top_level(std::string_view text, std::size_t from, char wanted)
         if (c == ')') --depth;
     }
     return kNowhere;
-}
-
-bool same_word(std::string_view word, std::string_view upper_word) {
-    if (word.size() != upper_word.size()) return false;
-    for (std::size_t i = 0; i < word.size(); ++i)
-        if (upper(word[i]) != upper_word[i]) return false;
-    return true;
 }
 
 // One past the parenthesis that closes the one at `at`, or kNowhere.
@@ -197,19 +182,19 @@ bool is_operand_sequence(std::string_view text, bool commas) {
             i = end;
         } else if (c == ')') {
             return false;
-        } else if (c == '.' && i + 1 < text.size() && is_ascii_letter(static_cast<unsigned char>(text[i + 1]))) {
+        } else if (c == '.' && i + 1 < text.size() && is_ascii_letter(text[i + 1])) {
             // .T., .F., .Y., .N. are values; .AND., .OR., .NOT. operators.
             std::size_t end = i + 1;
-            while (end < text.size() && is_ascii_letter(static_cast<unsigned char>(text[end]))) ++end;
+            while (end < text.size() && is_ascii_letter(text[end])) ++end;
             if (end >= text.size() || text[end] != '.') return false;
             std::string_view word = text.substr(i + 1, end - i - 1);
-            if (same_word(word, "AND") || same_word(word, "OR") || same_word(word, "NOT")) operand_last = false;
+            if (same_ignoring_case(word, "AND") || same_ignoring_case(word, "OR") || same_ignoring_case(word, "NOT")) operand_last = false;
             else if (!operand()) return false;
             i = end + 1;
-        } else if (is_word_byte(byte) || c == '.') {
+        } else if (is_word_byte(c) || c == '.') {
             std::size_t end = i;
             bool number = is_digit(byte) || c == '.';
-            while (end < text.size() && (is_word_byte(static_cast<unsigned char>(text[end])) ||
+            while (end < text.size() && (is_word_byte(text[end]) ||
                                          (number && text[end] == '.')))
                 ++end;
             if (!operand()) return false;
@@ -361,10 +346,9 @@ bool is_comment(std::string_view line) {
     if (line.empty()) return false;
     if (line[0] == '*' || line.substr(0, 2) == "&&") return true;
     std::size_t word = 0;
-    while (word < line.size() && is_word_byte(static_cast<unsigned char>(line[word]))) ++word;
+    while (word < line.size() && is_word_byte(line[word])) ++word;
     std::string_view first = line.substr(0, word);
-    return first.size() == 4 && upper(first[0]) == 'N' && upper(first[1]) == 'O' &&
-           upper(first[2]) == 'T' && upper(first[3]) == 'E';
+    return same_ignoring_case(first, "NOTE");
 }
 
 bool starts_statement(std::string_view text) {
@@ -483,11 +467,11 @@ bool split_picture(std::string_view picture, PictureParts& parts) {
 
 bool is_dbase_name(std::string_view name) {
     constexpr std::size_t kNameMax = 10;
-    if (name.empty() || name.size() > kNameMax || !is_ascii_letter(static_cast<unsigned char>(name[0])))
+    if (name.empty() || name.size() > kNameMax || !is_ascii_letter(name[0]))
         return false;
     for (char c : name) {
         auto byte = static_cast<unsigned char>(c);
-        if (!is_ascii_letter(byte) && !is_digit(byte) && c != '_') return false;
+        if (!is_ascii_letter(c) && !is_digit(byte) && c != '_') return false;
     }
     return true;
 }
@@ -497,6 +481,17 @@ bool is_single_quoted_text(std::string_view expression, std::string_view& inside
     if (past_quote(expression, 0) != expression.size()) return false;
     inside = expression.substr(1, expression.size() - 2);
     return true;
+}
+
+bool is_word_byte(char c) {
+    auto byte = static_cast<unsigned char>(c);
+    return is_ascii_letter(c) || is_digit(byte) || c == '_' || byte >= 0x80;
+}
+
+std::size_t past_quoted_text(std::string_view text, std::size_t at) {
+    if (at >= text.size() || closing_quote(text[at]) == 0) return at;
+    std::size_t past = past_quote(text, at);
+    return past == kNowhere ? text.size() : past;
 }
 
 bool is_number(std::string_view text) {

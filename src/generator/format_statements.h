@@ -82,3 +82,10 @@ bool is_single_quoted_text(std::string_view expression, std::string_view& inside
 
 // Digits alone.
 bool is_number(std::string_view text);
+
+// Letters, digits, underscores and every byte outside ASCII hold a word together.
+bool is_word_byte(char c);
+
+// When text[at] opens a quoted text ('...', "..." or [...]): one past its closing
+// quote, or the text's size when it is never closed. Otherwise `at` itself.
+std::size_t past_quoted_text(std::string_view text, std::size_t at);

@@ -2,34 +2,21 @@
 // capitals after the alias, and SAY expressions moved onto the memory variables.
 #include "generator/mend_names.h"
 
+#include "ascii.h"
 #include "generator/format_statements.h"
 
 namespace {
 
 constexpr std::string_view kArrow = "->";
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 std::string in_capitals(std::string_view text) {
     std::string result(text);
-    for (char& c : result) c = upper(c);
+    for (char& c : result) c = ascii_upper(c);
     return result;
 }
 
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (upper(a[i]) != upper(b[i])) return false;
-    return true;
-}
-
-bool is_word_byte(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-           c >= 0x80;
-}
-
 std::size_t word_end(std::string_view text, std::size_t at) {
-    while (at < text.size() && is_word_byte(static_cast<unsigned char>(text[at]))) ++at;
+    while (at < text.size() && is_word_byte(text[at])) ++at;
     return at;
 }
 
@@ -41,15 +28,6 @@ bool between_points(std::string_view text, std::size_t start, std::size_t end) {
 bool before_call(std::string_view text, std::size_t end) {
     while (end < text.size() && (text[end] == ' ' || text[end] == '\t')) ++end;
     return end < text.size() && text[end] == '(';
-}
-
-char closing_quote(char c) {
-    switch (c) {
-    case '\'': return '\'';
-    case '"': return '"';
-    case '[': return ']';
-    default: return 0;
-    }
 }
 
 }  // namespace
@@ -116,15 +94,12 @@ std::string MendNames::with_variables(std::string_view expression) const {
     std::size_t i = 0;
     while (i < expression.size()) {
         char c = expression[i];
-        if (char closing = closing_quote(c); closing != 0) {
-            std::size_t end = expression.find(closing, i + 1);
-            end = end == std::string_view::npos ? expression.size() : end + 1;
+        if (std::size_t end = past_quoted_text(expression, i); end != i) {
             result.append(expression.substr(i, end - i));
             i = end;
             continue;
         }
-        bool word_starts = is_word_byte(static_cast<unsigned char>(c)) &&
-                           (i == 0 || !is_word_byte(static_cast<unsigned char>(expression[i - 1])));
+        bool word_starts = is_word_byte(c) && (i == 0 || !is_word_byte(expression[i - 1]));
         if (!word_starts) {
             result += c;
             ++i;

@@ -468,3 +468,51 @@ TEST(Check, EveryAcceptedSharedFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// --check --mend: what the mend leaves undone, each with its line and its rule, and
+// nothing for the hazards it mends.
+TEST(MendedCheck, TellsOnlyWhatTheMendLeavesUndone) {
+    Input input = in_format(appended({
+        "@ 8,5 SAY 'Notes' GET NOTES",                // 11: a memo GET
+        "@ 9,5 SAY 'Due' VALID .T.",                  // 12: no statement of the list
+        "@ 10,5 SAY 'Date' GET e:date",               // 13: no field, no dBase name
+        "@ 11,5 SAY 'Amount' GET AMOUNT PICT '@Z'",   // 14: decimals without a template
+        "@ 12,5 say 'City' get cust->city",           // mended: lower case, after a SAY
+    }));
+    input.args = {"--mend"};
+    GenResult found = check(input);
+    EXPECT_EQ(found.status, 3);
+    EXPECT_EQ(found.err, "");
+    EXPECT_EQ(found.out,
+              "cust.fmt:11: GET NOTES: NOTES is a memo field, and dBase III has no memory variable of "
+              "memo type: EDITDATA leaves the GET out, so the field is not edited (rule 14)\n"
+              "cust.fmt:12: \"@ 9,5 SAY 'Due' VALID .T.\" is no statement --mend reads (a macro, a "
+              "clause outside the list, or one it cannot take apart): the four procedures leave it "
+              "out and write \"* format file line 12 not used\" in its place (rule 15)\n"
+              "cust.fmt:13: GET e:date: e:date is no field of the table and no dBase name: the four "
+              "procedures leave the line out (rule 16)\n"
+              "cust.fmt:14: GET AMOUNT: AMOUNT is numeric with 2 decimals and the GET has no PICTURE; "
+              "BLANK stores 0, so the GET offers no decimal places and typed decimals are lost "
+              "(rule 4)\n");
+}
+
+TEST(MendedCheck, FormatFilesTheMendReadsAreClean) {
+    Input hazards = in_format(format_text({
+        "@ 3,5 SAY 'Name' GET CUST->NAME PICTURE '@!'",  // after a SAY on one line
+        "@ 4,5 say 'City' get city",                     // in lower case, without the alias
+        "@ 5,5 SAY 'Gross' GET cust->amount ;",          // a capital G in a label; continued
+        "   PICTURE '99999.99'",
+        "@ 6,5 SAY 'Joined' GET CUST->joined",           // the name in another case
+    }));
+    GenResult unmended = check(hazards);
+    EXPECT_EQ(unmended.status, 3);
+    hazards.args = {"--mend"};
+    GenResult mended = check(hazards);
+    EXPECT_EQ(mended.status, 0);
+    EXPECT_EQ(mended.out, "");
+    EXPECT_EQ(mended.err, "");
+}
+
+}  // namespace

@@ -22,6 +22,7 @@ struct Settings3 {
     std::string procedure_prefix;
     std::string default_date = "DATE()";
     std::string format_file;  // "" for the derived name
+    bool mend = false;
 };
 
 // Runs in the directory given and goes back where it was.
@@ -71,6 +72,7 @@ std::string interactive_file(const std::string& data_name, const Settings3& sett
     if (!settings.format_file.empty())
         set_text(held.format_file_name, sizeof held.format_file_name, settings.format_file);
     set_text(held.output_file_name, sizeof held.output_file_name, output_path);
+    held.mend = settings.mend;
 
     // No question (the file is new); a key for the missing format file's error box
     // when there is one; a key after "File creation completed".
@@ -99,6 +101,7 @@ std::vector<std::string> gen_arguments(const Settings3& settings, const std::str
         args.push_back("-f");
         args.push_back(settings.format_file);
     }
+    if (settings.mend) args.push_back("--mend");
     args.push_back(data_name);
     return args;
 }
@@ -133,10 +136,13 @@ TEST(SameGeneration, ExampleWithEverySetting) {
         {"", "", "DATE()", ""},                // the fields as their own variables
         {"MMMM", "ABCD", "DATE()", ""},        // too long: the error list
         {"M", "", "DATE()", "NOPE.FMT"},       // no format file: the four bodies empty
+        {"M", "", "DATE()", "", true},         // the format file as dBase reads it
+        {"", "CU", "DATE()", "NOPE.FMT", true},
     };
     for (const Settings3& settings : cases) {
         SCOPED_TRACE("-v '" + settings.variable_prefix + "' -p '" + settings.procedure_prefix +
-                     "' -d '" + settings.default_date + "' -f '" + settings.format_file + "'");
+                     "' -d '" + settings.default_date + "' -f '" + settings.format_file + "'" +
+                     (settings.mend ? " --mend" : ""));
         expect_same_file(examples, "customer", settings);
     }
 }
@@ -181,6 +187,8 @@ TEST(SameGeneration, SharedFormatFilesWithTheirTables) {
         if (!accepted) continue;
         Settings3 settings;
         settings.format_file = formats[i].path;
+        expect_same_file(directory_of(table), base_name(table), settings);
+        settings.mend = true;
         expect_same_file(directory_of(table), base_name(table), settings);
     }
 }

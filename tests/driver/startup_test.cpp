@@ -113,6 +113,7 @@ TEST_F(StartUp, ArgumentTable) {
         bool asked;
         bool mono;
         const char* opened;  // nullptr: "Must specify filename"
+        bool mend = false;
     } cases[] = {
         {"no arguments", {}, "cust\r", 3, true, false, "CUST.DBF"},
         {"one name", {"cust"}, "", 3, false, false, "CUST.DBF"},
@@ -129,6 +130,10 @@ TEST_F(StartUp, ArgumentTable) {
         {"monochrome display", {"cust"}, "", 7, false, true, "CUST.DBF"},
         {"name with extension", {"cust.dbf"}, "", 3, false, false, "CUST.DBF"},
         {"three names", {"a", "b", "cust"}, "\r", 3, true, false, "CUST.DBF"},
+        {"--mend and a name", {"--mend", "cust"}, "", 3, false, false, "CUST.DBF", true},
+        {"both switches", {"cust", "--mend", "-M"}, "", 3, false, true, "CUST.DBF", true},
+        {"--mend alone", {"--mend"}, "cust\r", 3, true, false, "CUST.DBF", true},
+        {"--MEND is no switch", {"--MEND", "cust"}, "\r", 3, true, false, "CUST.DBF"},
     };
     write_temp_file(dir_, "b.dbf", dbf_bytes(customer()));
     write_temp_file(dir_, "-m.dbf", dbf_bytes(customer()));
@@ -144,6 +149,7 @@ TEST_F(StartUp, ArgumentTable) {
         EXPECT_EQ(platform.prompts, c.asked ? 1 : 0);
         EXPECT_EQ(run_state().colours.screen_attr,
                   (c.mono ? kMonochromeScheme : kColourScheme).screen_attr);
+        EXPECT_EQ(run_state().settings.mend, c.mend);
         if (c.opened != nullptr) {
             EXPECT_EQ(status, 0);
             EXPECT_STREQ(run_state().data_file_name, c.opened);
