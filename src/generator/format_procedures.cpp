@@ -6,7 +6,6 @@
 #include "generator/format_reader.h"
 #include "generator/format_rules.h"
 #include "generator/generator.h"
-#include "generator/mend.h"
 
 namespace {
 
@@ -65,11 +64,28 @@ void write_blank_width(ProcedureWriter& out, const FieldDescriptor* field,
 
 }  // namespace
 
+void write_format_procedure_start(const RunState& run, ProcedureWriter& out, FormatProcedure procedure) {
+    switch (procedure) {
+    case FormatProcedure::kEditdata: write_procedure_header(run, out, "EDITDATA", "** EDIT BUFFER"); return;
+    case FormatProcedure::kDispscrn:
+        write_procedure_header(run, out, "DISPSCRN", "** DISPLAY SCREEN FOR FIELD LAYOUT");
+        out.write_output("CLEAR\n");
+        return;
+    case FormatProcedure::kBlnkdisp: write_procedure_header(run, out, "BLNKDISP", "** BLANK FIELD ON DISPLAY"); return;
+    case FormatProcedure::kDispdat: write_procedure_header(run, out, "DISPDAT", "** DISPLAY DATA IN RECORD"); return;
+    }
+}
+
+// DISPDAT, the last procedure, has no separator: the closing banner follows.
+void write_format_procedure_end(ProcedureWriter& out, FormatProcedure procedure) {
+    if (procedure == FormatProcedure::kEditdata) out.write_output("READ\n");
+    out.write_output("RETURN\n");
+    if (procedure != FormatProcedure::kDispdat) out.write_output(kProcedureSeparator);
+}
+
 void write_editdata(const RunState& run, ProcedureWriter& out, std::FILE* format) {
-    write_procedure_header(run, out, "EDITDATA", "** EDIT BUFFER");
-    if (format != nullptr && run.settings.mend) {
-        write_mended_body(run, out, format, FormatProcedure::kEditdata);
-    } else if (format != nullptr) {
+    write_format_procedure_start(run, out, FormatProcedure::kEditdata);
+    if (format != nullptr) {
         FormatReader reader(format);
         std::string_view line;
         while (reader.next(line)) {
@@ -78,16 +94,12 @@ void write_editdata(const RunState& run, ProcedureWriter& out, std::FILE* format
             write_with_variable(run, out, line, stop);
         }
     }
-    out.write_output("READ\nRETURN\n");
-    out.write_output(kProcedureSeparator);
+    write_format_procedure_end(out, FormatProcedure::kEditdata);
 }
 
 void write_dispscrn(const RunState& run, ProcedureWriter& out, std::FILE* format) {
-    write_procedure_header(run, out, "DISPSCRN", "** DISPLAY SCREEN FOR FIELD LAYOUT");
-    out.write_output("CLEAR\n");
-    if (format != nullptr && run.settings.mend) {
-        write_mended_body(run, out, format, FormatProcedure::kDispscrn);
-    } else if (format != nullptr) {
+    write_format_procedure_start(run, out, FormatProcedure::kDispscrn);
+    if (format != nullptr) {
         FormatReader reader(format);
         std::string_view line;
         while (reader.next(line)) {
@@ -98,15 +110,12 @@ void write_dispscrn(const RunState& run, ProcedureWriter& out, std::FILE* format
                 write_with_variable(run, out, line, stop);
         }
     }
-    out.write_output("RETURN\n");
-    out.write_output(kProcedureSeparator);
+    write_format_procedure_end(out, FormatProcedure::kDispscrn);
 }
 
 void write_blnkdisp(const RunState& run, ProcedureWriter& out, std::FILE* format) {
-    write_procedure_header(run, out, "BLNKDISP", "** BLANK FIELD ON DISPLAY");
-    if (format != nullptr && run.settings.mend) {
-        write_mended_body(run, out, format, FormatProcedure::kBlnkdisp);
-    } else if (format != nullptr) {
+    write_format_procedure_start(run, out, FormatProcedure::kBlnkdisp);
+    if (format != nullptr) {
         FieldIndex index(run.field_table);
         std::size_t alias_length = std::string_view(run.alias_prefix).size();
         FormatReader reader(format);
@@ -123,17 +132,14 @@ void write_blnkdisp(const RunState& run, ProcedureWriter& out, std::FILE* format
             out.write_output("\n");
         }
     }
-    out.write_output("RETURN\n");
-    out.write_output(kProcedureSeparator);
+    write_format_procedure_end(out, FormatProcedure::kBlnkdisp);
 }
 
 void write_dispdat(const RunState& run, ProcedureWriter& out, std::FILE* format) {
     // Three characters from the G: the GET keyword that SAY replaces.
     constexpr std::size_t kKeywordLength = 3;
-    write_procedure_header(run, out, "DISPDAT", "** DISPLAY DATA IN RECORD");
-    if (format != nullptr && run.settings.mend) {
-        write_mended_body(run, out, format, FormatProcedure::kDispdat);
-    } else if (format != nullptr) {
+    write_format_procedure_start(run, out, FormatProcedure::kDispdat);
+    if (format != nullptr) {
         FormatReader reader(format);
         std::string_view piece;
         while (reader.next(piece)) {
@@ -149,5 +155,5 @@ void write_dispdat(const RunState& run, ProcedureWriter& out, std::FILE* format)
             out.write_output("\n");
         }
     }
-    out.write_output("RETURN\n");
+    write_format_procedure_end(out, FormatProcedure::kDispdat);
 }

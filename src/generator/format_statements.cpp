@@ -2,6 +2,9 @@
 // statement taken apart by the closed list of screen statements a format file holds.
 #include "generator/format_statements.h"
 
+#include <cstring>
+#include <iterator>
+
 #include "ascii.h"
 
 namespace {
@@ -58,8 +61,32 @@ constexpr KeywordSpelling kKeywords[] = {
 // dBase takes a keyword longer than four letters from its first four on.
 constexpr std::size_t kAbbreviationMin = 4;
 
+// The keywords by their first letter, so that a word that is none (most are) is
+// turned away at its first byte.
+struct KeywordsByLetter {
+    unsigned char first[26] = {};  // where each letter's keywords begin in order
+    unsigned char count[26] = {};
+    unsigned char order[std::size(kKeywords)] = {};
+    constexpr KeywordsByLetter() {
+        unsigned char next = 0;
+        for (int letter = 0; letter < 26; ++letter) {
+            first[letter] = next;
+            for (unsigned char i = 0; i < std::size(kKeywords); ++i)
+                if (kKeywords[i].word[0] == 'A' + letter) {
+                    order[next++] = i;
+                    ++count[letter];
+                }
+        }
+    }
+};
+constexpr KeywordsByLetter kKeywordsByLetter;
+constexpr std::size_t kLongestKeyword = 8;  // FUNCTION
+
 Keyword keyword_of(std::string_view word) {
-    for (const KeywordSpelling& spelling : kKeywords) {
+    if (word.size() < 2 || word.size() > kLongestKeyword || !is_ascii_letter(word[0])) return Keyword::kNone;
+    int letter = ascii_upper(word[0]) - 'A';
+    for (int n = 0; n < kKeywordsByLetter.count[letter]; ++n) {
+        const KeywordSpelling& spelling = kKeywords[kKeywordsByLetter.order[kKeywordsByLetter.first[letter] + n]];
         std::size_t shortest = spelling.word.size() < kAbbreviationMin ? spelling.word.size()
                                                                         : kAbbreviationMin;
         if (word.size() < shortest || word.size() > spelling.word.size()) continue;
@@ -90,30 +117,49 @@ struct Found {
 
 // The first keyword at or after `from` outside quotes and parentheses, or kNone at the
 // end. A word after "->" or before it is a name of an alias's, never a keyword.
+// What each byte is to the scans, so that each looks at a byte once.
+enum class ByteClass : unsigned char { kOther, kWord, kQuote, kOpen, kClose, kAmpersand };
+
+struct ByteClasses {
+    ByteClass of[256] = {};
+    constexpr ByteClasses() {
+        for (int c = 0; c < 256; ++c) {
+            if (is_word_byte(static_cast<char>(c))) of[c] = ByteClass::kWord;
+        }
+        of[static_cast<unsigned char>('\'')] = ByteClass::kQuote;
+        of[static_cast<unsigned char>('"')] = ByteClass::kQuote;
+        of[static_cast<unsigned char>('[')] = ByteClass::kQuote;
+        of[static_cast<unsigned char>('(')] = ByteClass::kOpen;
+        of[static_cast<unsigned char>(')')] = ByteClass::kClose;
+        of[static_cast<unsigned char>('&')] = ByteClass::kAmpersand;
+    }
+};
+constexpr ByteClasses kByteClasses;
+
+ByteClass class_of(char c) { return kByteClasses.of[static_cast<unsigned char>(c)]; }
+
 Found next_keyword(std::string_view text, std::size_t from) {
     int depth = 0;
     std::size_t i = from;
     while (i < text.size()) {
-        char c = text[i];
-        if (closing_quote(c) != 0) {
+        switch (class_of(text[i])) {
+        case ByteClass::kQuote:
             i = past_quote(text, i);
-            if (i == kNowhere) break;
+            if (i == kNowhere) return {Keyword::kNone, text.size(), text.size()};
             continue;
-        }
-        if (!is_word_byte(c)) {
-            if (c == '(') ++depth;
-            if (c == ')') --depth;
-            ++i;
-            continue;
+        case ByteClass::kOpen: ++depth; ++i; continue;
+        case ByteClass::kClose: --depth; ++i; continue;
+        case ByteClass::kWord: break;
+        default: ++i; continue;
         }
         std::size_t start = i;
-        while (i < text.size() && is_word_byte(text[i])) ++i;
-        bool after_arrow = start >= 2 && text.substr(start - 2, 2) == "->";
-        bool before_arrow = text.substr(i, 2) == "->";
-        if (depth == 0 && !after_arrow && !before_arrow) {
-            Keyword keyword = keyword_of(text.substr(start, i - start));
-            if (keyword != Keyword::kNone) return {keyword, start, i};
-        }
+        while (i < text.size() && class_of(text[i]) == ByteClass::kWord) ++i;
+        if (depth != 0 || i - start < 2 || i - start > kLongestKeyword) continue;
+        bool after_arrow = start >= 2 && text[start - 1] == '>' && text[start - 2] == '-';
+        bool before_arrow = i + 1 < text.size() && text[i] == '-' && text[i + 1] == '>';
+        if (after_arrow || before_arrow) continue;
+        Keyword keyword = keyword_of(text.substr(start, i - start));
+        if (keyword != Keyword::kNone) return {keyword, start, i};
     }
     return {Keyword::kNone, text.size(), text.size()};
 }
@@ -218,8 +264,15 @@ bool is_operand_sequence(std::string_view text, bool commas) {
     return any || commas;
 }
 
-// An expression dBase could read, as far as its text tells.
-bool is_expression(std::string_view text) { return !text.empty() && is_operand_sequence(text, false); }
+// An expression dBase could read, as far as its text tells. A number or one quoted
+// text, the most of them, is seen at once.
+bool is_expression(std::string_view text) {
+    if (text.empty()) return false;
+    if (closing_quote(text[0]) != 0 && past_quote(text, 0) == text.size()) return true;
+    bool digits = true;
+    for (std::size_t i = 0; i < text.size() && digits; ++i) digits = text[i] >= '0' && text[i] <= '9';
+    return digits || is_operand_sequence(text, false);
+}
 
 std::string_view between(std::string_view text, std::size_t from, std::size_t to) {
     return trimmed(text.substr(from, to - from));
@@ -235,10 +288,9 @@ bool parse_get(std::string_view text, Found get, FormatStatement& statement) {
     if (at == name_start) return false;
     statement.get_name = text.substr(name_start, at - name_start);
     bool seen[static_cast<int>(Keyword::kPanel) + 1] = {};
-    for (;;) {
-        Found clause = next_keyword(text, at);
-        if (!all_blank(text.substr(at, clause.start - at))) return false;
-        if (clause.keyword == Keyword::kNone) break;
+    Found clause = next_keyword(text, at);
+    if (!all_blank(text.substr(at, clause.start - at))) return false;
+    for (; clause.keyword != Keyword::kNone;) {
         if (!is_clause(clause.keyword) || seen[static_cast<int>(clause.keyword)]) return false;
         seen[static_cast<int>(clause.keyword)] = true;
         Found after = next_keyword(text, clause.end);
@@ -252,7 +304,7 @@ bool parse_get(std::string_view text, Found get, FormatStatement& statement) {
             return false;
         }
         if (clause.keyword == Keyword::kPicture) statement.get_picture = value;
-        at = after.start;
+        clause = after;
     }
     statement.has_get = true;
     return true;
@@ -262,7 +314,8 @@ bool parse_get(std::string_view text, Found get, FormatStatement& statement) {
 bool parse_say(std::string_view text, Found say, FormatStatement& statement) {
     Found next = next_keyword(text, say.end);
     statement.say_expression = between(text, say.end, next.start);
-    if (!is_expression(statement.say_expression)) return false;
+    statement.say_is_text = is_single_quoted_text(statement.say_expression, statement.say_text);
+    if (!statement.say_is_text && !is_expression(statement.say_expression)) return false;
     if (next.keyword == Keyword::kPicture) {
         Found after = next_keyword(text, next.end);
         statement.say_picture = between(text, next.end, after.start);
@@ -278,8 +331,9 @@ bool parse_say(std::string_view text, Found say, FormatStatement& statement) {
 // TO row2,col2 [DOUBLE | PANEL], and nothing after it.
 bool parse_box(std::string_view text, Found to) {
     std::size_t comma = find_top_level(text, to.end, ',');
-    if (comma == kNowhere || next_keyword(text, to.end).start < comma) return false;
-    Found next = next_keyword(text, comma + 1);
+    if (comma == kNowhere) return false;
+    Found next = next_keyword(text, to.end);
+    if (next.start < comma) return false;
     if (!is_expression(between(text, to.end, comma)) || !is_expression(between(text, comma + 1, next.start)))
         return false;
     if (next.keyword == Keyword::kNone) return true;
@@ -313,10 +367,17 @@ struct LinePart {
 
 LinePart line_part(std::string_view line) {
     LinePart part;
+    // Most lines hold no & and end in no ;, and so are their statement as they stand;
+    // a quote they leave open fails the statement when it is taken apart.
+    std::string_view text = trimmed(line);
+    if (std::memchr(line.data(), '&', line.size()) == nullptr && (text.empty() || text.back() != ';')) {
+        part.text = text;
+        return part;
+    }
     std::size_t end = line.size();
     for (std::size_t i = 0; i < line.size(); ++i) {
-        char c = line[i];
-        if (closing_quote(c) != 0) {
+        ByteClass kind = class_of(line[i]);
+        if (kind == ByteClass::kQuote) {
             std::size_t past = past_quote(line, i);
             if (past == kNowhere) {
                 part.broken = true;
@@ -325,7 +386,7 @@ LinePart line_part(std::string_view line) {
             i = past - 1;
             continue;
         }
-        if (c != '&') continue;
+        if (kind != ByteClass::kAmpersand) continue;
         if (i + 1 < line.size() && line[i + 1] == '&') {
             end = i;
             break;
@@ -370,8 +431,11 @@ void parse_statement(std::string_view text, FormatStatement& statement) {
     }
     statement.kind = StatementKind::kNotUnderstood;
     std::size_t comma = find_top_level(text, 1, ',');
-    if (comma == kNowhere || next_keyword(text, 1).start < comma) return;
-    Found first = next_keyword(text, comma + 1);
+    if (comma == kNowhere) return;
+    // The first keyword from the @ on is the one after the column, unless it comes
+    // before the comma, inside the row.
+    Found first = next_keyword(text, 1);
+    if (first.start < comma) return;
     std::string_view row = between(text, 1, comma);
     std::string_view column = between(text, comma + 1, first.start);
     if (!is_expression(row) || !is_expression(column)) return;
@@ -393,10 +457,17 @@ bool StatementReader::read_line() {
     too_long_ = false;
     std::string_view piece;
     bool any = false;
+    bool whole = true;  // the line came in one piece, where it lies
     while (pieces_.next(piece)) {
-        any = true;
         bool ends = !piece.empty() && piece.back() == '\n';
         if (ends) piece.remove_suffix(1);
+        if (!any && ends) {
+            line_view_ = piece;
+            any = true;
+            break;
+        }
+        any = true;
+        whole = false;
         if (!too_long_ && line_.size() + piece.size() > kStatementMax) {
             too_long_ = true;
             line_.clear();
@@ -405,6 +476,7 @@ bool StatementReader::read_line() {
         if (!too_long_) line_.append(piece);
         if (ends) break;
     }
+    if (!whole) line_view_ = line_;
     if (any) ++line_number_;
     return any;
 }
@@ -417,12 +489,21 @@ bool StatementReader::next(FormatStatement& statement) {
         statement.kind = StatementKind::kNotUnderstood;
         return true;
     }
-    if (is_comment(line_)) {
-        text_ = line_;
-        statement.text = trimmed(text_);
+    if (is_comment(line_view_)) {
+        statement.text = trimmed(line_view_);
         return true;
     }
-    LinePart part = line_part(line_);
+    LinePart part = line_part(line_view_);
+    if (!part.continues) {
+        // A statement of one line is taken apart where it lies.
+        if (part.broken) {
+            statement.kind = starts_statement(part.text) ? StatementKind::kNotUnderstood : StatementKind::kOther;
+            statement.text = part.text;
+        } else {
+            parse_statement(part.text, statement);
+        }
+        return true;
+    }
     text_.assign(part.text);
     bool at_statement = starts_statement(part.text);
     bool broken = part.broken;
@@ -431,7 +512,7 @@ bool StatementReader::next(FormatStatement& statement) {
             broken = true;
             break;
         }
-        part = line_part(line_);
+        part = line_part(line_view_);
         broken = broken || part.broken;
         if (broken || text_.size() + 1 + part.text.size() > kStatementMax) {
             broken = true;
@@ -483,10 +564,6 @@ bool is_single_quoted_text(std::string_view expression, std::string_view& inside
     return true;
 }
 
-bool is_word_byte(char c) {
-    auto byte = static_cast<unsigned char>(c);
-    return is_ascii_letter(c) || is_digit(byte) || c == '_' || byte >= 0x80;
-}
 
 std::size_t past_quoted_text(std::string_view text, std::size_t at) {
     if (at >= text.size() || closing_quote(text[at]) == 0) return at;

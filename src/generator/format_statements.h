@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "ascii.h"
 #include "generator/format_reader.h"
 
 // A line, and a statement with its continuations, is read whole up to this length;
@@ -33,6 +34,8 @@ struct FormatStatement {
     bool has_say = false;
     std::string_view say_part;        // from the @ to the end of the SAY's PICTURE clause
     std::string_view say_expression;  // blanks cut
+    bool say_is_text = false;         // the SAY expression is one quoted text
+    std::string_view say_text;        // then: what it holds, without its quotes
     std::string_view say_picture;     // the SAY's PICTURE expression, or empty
 
     bool has_get = false;
@@ -50,11 +53,13 @@ public:
     bool next(FormatStatement& statement);
 
 private:
-    // The next line without its line end into line_; false at the end of the file.
-    // too_long_ tells that the line was longer than kStatementMax (line_ is then empty).
+    // The next line without its line end into line_view_: where it lies when it came
+    // in one piece, else gathered in line_. false at the end of the file. too_long_
+    // tells that the line was longer than kStatementMax (and is not kept).
     bool read_line();
 
     FormatReader pieces_;
+    std::string_view line_view_;
     std::string line_;
     std::string text_;
     bool too_long_ = false;
@@ -84,7 +89,9 @@ bool is_single_quoted_text(std::string_view expression, std::string_view& inside
 bool is_number(std::string_view text);
 
 // Letters, digits, underscores and every byte outside ASCII hold a word together.
-bool is_word_byte(char c);
+constexpr bool is_word_byte(char c) {
+    return is_ascii_letter(c) || (c >= '0' && c <= '9') || c == '_' || static_cast<unsigned char>(c) >= 0x80;
+}
 
 // When text[at] opens a quoted text ('...', "..." or [...]): one past its closing
 // quote, or the text's size when it is never closed. Otherwise `at` itself.

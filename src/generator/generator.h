@@ -32,7 +32,7 @@ std::string format_file_missing_message(const char* format_file_name);
 
 // Banner to closing banner, in one pass. Opens the format file (settings'
 // format_file_name) anew for each of the four procedures that read it, unless
-// settings' no_format_file says there is none.
+// settings' no_format_file says there is none; with --mend, once for all four.
 void write_procedure_file(const RunState& run, ProcedureWriter& out, GenerationReport& report);
 
 // The pieces, in file order.
@@ -50,6 +50,12 @@ void write_dispscrn(const RunState& run, ProcedureWriter& out, std::FILE* format
 void write_blnkdisp(const RunState& run, ProcedureWriter& out, std::FILE* format);
 void write_dispdat(const RunState& run, ProcedureWriter& out, std::FILE* format);
 void write_closing_banner(ProcedureWriter& out);
+
+// The four format procedures' own lines around their bodies: the header block (and
+// DISPSCRN's CLEAR), then READ for EDITDATA, RETURN and the separator but after DISPDAT.
+enum class FormatProcedure { kEditdata, kDispscrn, kBlnkdisp, kDispdat };
+void write_format_procedure_start(const RunState& run, ProcedureWriter& out, FormatProcedure procedure);
+void write_format_procedure_end(ProcedureWriter& out, FormatProcedure procedure);
 
 // The pieces every procedure is made of: the header block ("PROCEDURE " with the
 // procedure prefix and name, "**", the title line, "**") and the separator line.

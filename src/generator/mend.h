@@ -1,15 +1,11 @@
-// --mend: the bodies of the format-file procedures written from the statements as
-// dBase reads them, so that every GET of the table's fields is edited, blanked and
-// shown. The procedures' headers and endings stay those of the textual rules.
+// --mend: the format-file procedures written from the statements as dBase reads them,
+// so that every GET of the table's fields is edited, blanked and shown.
 #pragma once
 
-#include <cstdio>
+#include "generator/generator.h"
 
-#include "generator/writer.h"
-#include "settings/run_state.h"
-
-enum class FormatProcedure { kEditdata, kDispscrn, kBlnkdisp, kDispdat };
-
-// format: the open format file, read from its start to its end.
-void write_mended_body(const RunState& run, ProcedureWriter& out, std::FILE* format,
-                       FormatProcedure procedure);
+// EDITDATA, DISPSCRN, BLNKDISP and DISPDAT from one reading of the format file (the
+// bodies after EDITDATA's held until their turn), each with the header and ending of
+// the textual rules. A missing format file is told to the report once and leaves the
+// four bodies empty.
+void write_mended_format_procedures(const RunState& run, ProcedureWriter& out, GenerationReport& report);

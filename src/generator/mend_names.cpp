@@ -39,16 +39,32 @@ MendNames::MendNames(const RunState& run) : run_(run) {
     alias_ = in_capitals(prefix);
     alias_written_ = is_dbase_name(alias_);
     const FieldTable& table = run.field_table;
+    for (std::int16_t& slot : slots_) slot = -1;
     for (int i = 0; i < table.count; ++i) {
         std::string_view name = field_name(table.fields[i]);
         upper_names_.push_back(in_capitals(name));
         variables_.push_back(std::string(run.settings.variable_prefix) + std::string(name));
+        references_.push_back((alias_written_ ? alias_ + std::string(kArrow) : std::string()) + upper_names_.back());
+        std::size_t at = hash(name);
+        while (slots_[at] >= 0 && upper_names_[static_cast<std::size_t>(slots_[at])] != upper_names_.back())
+            at = (at + 1) & (kSlots - 1);
+        if (slots_[at] < 0) slots_[at] = static_cast<std::int16_t>(i);
     }
 }
 
+std::size_t MendNames::hash(std::string_view name) {
+    std::uint32_t h = 2166136261u;  // FNV-1a over the capitals
+    for (char c : name) {
+        h ^= static_cast<unsigned char>(ascii_upper(c));
+        h *= 16777619u;
+    }
+    return h & (kSlots - 1);
+}
+
 int MendNames::find_field(std::string_view name) const {
-    for (std::size_t i = 0; i < upper_names_.size(); ++i)
-        if (same_ignoring_case(upper_names_[i], name)) return static_cast<int>(i);
+    if (name.size() > static_cast<std::size_t>(kFieldNameBytes)) return -1;
+    for (std::size_t at = hash(name); slots_[at] >= 0; at = (at + 1) & (kSlots - 1))
+        if (same_ignoring_case(upper_names_[static_cast<std::size_t>(slots_[at])], name)) return slots_[at];
     return -1;
 }
 
@@ -83,14 +99,8 @@ MendNames::Target MendNames::get_target(std::string_view token) const {
     return target;
 }
 
-std::string MendNames::field_reference(int field) const {
-    std::string reference;
-    if (alias_written_) reference = alias_ + std::string(kArrow);
-    return reference + upper_names_[static_cast<std::size_t>(field)];
-}
 
-std::string MendNames::with_variables(std::string_view expression) const {
-    std::string result;
+void MendNames::append_with_variables(std::string_view expression, std::string& result) const {
     std::size_t i = 0;
     while (i < expression.size()) {
         char c = expression[i];
@@ -125,5 +135,4 @@ std::string MendNames::with_variables(std::string_view expression) const {
         }
         i = end;
     }
-    return result;
 }

@@ -2,6 +2,7 @@
 // and its memory variable are written, and SAY expressions moved onto the variables.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +26,7 @@ public:
 
     // The field as the procedures write it: its name in capitals after the alias, or
     // alone where the data file's name is no dBase name.
-    std::string field_reference(int field) const;
+    const std::string& field_reference(int field) const { return references_[static_cast<std::size_t>(field)]; }
     // The field's memory variable.
     const std::string& variable(int field) const { return variables_[static_cast<std::size_t>(field)]; }
     // The field's name in capitals.
@@ -33,7 +34,7 @@ public:
     // The expression with each of this table's non-memo fields in it (alone or after
     // the table's alias) replaced by its memory variable; quoted texts, function
     // names and other aliases' names are left as written.
-    std::string with_variables(std::string_view expression) const;
+    void append_with_variables(std::string_view expression, std::string& into) const;
 
     // This table's field of that name ignoring case, or -1.
     int find_field(std::string_view name) const;
@@ -43,9 +44,16 @@ private:
     // True when text[at] begins `alias->` for this table's alias, in any case.
     bool own_alias_at(std::string_view text, std::size_t at) const;
 
+    static std::size_t hash(std::string_view name);  // the same for a name in any case
+
     const RunState& run_;
+    // The fields by their names in any case: twice as many slots as fields can be, so a
+    // lookup ends after a few; the first of several fields of one name is found.
+    static constexpr std::size_t kSlots = 2 * std::size_t{kMaxFields};
+    std::int16_t slots_[kSlots];
     std::string alias_;  // the file name without extension, in capitals
     bool alias_written_ = false;  // the alias is a dBase name, so fields are written after it
     std::vector<std::string> upper_names_;
     std::vector<std::string> variables_;
+    std::vector<std::string> references_;
 };

@@ -1,6 +1,11 @@
-// The mended bodies of EDITDATA, DISPSCRN, BLNKDISP and DISPDAT, one format-file
-// statement at a time.
+// The mended EDITDATA, DISPSCRN, BLNKDISP and DISPDAT, one format-file statement at a
+// time, all four from one reading of the file.
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,19 +19,123 @@ std::size_t offset_in(std::string_view text, std::string_view part) {
     return static_cast<std::size_t>(part.data() - text.data());
 }
 
-template <typename Number>
-std::string decimal(Number number) {
-    char digits[24];
-    auto result = std::to_chars(digits, digits + sizeof digits, number);
-    return std::string(digits, result.ptr);
+// A number as the procedures write it, in a buffer of its own.
+class Decimal {
+public:
+    explicit Decimal(unsigned long number) {
+        auto result = std::to_chars(digits_, digits_ + sizeof digits_, number);
+        length_ = static_cast<std::size_t>(result.ptr - digits_);
+    }
+    std::string_view text() const { return {digits_, length_}; }
+
+private:
+    char digits_[24];
+    std::size_t length_ = 0;
+};
+
+// A body written while an earlier procedure's is, kept until its turn: in a block of
+// memory, and past it in a temporary file, so memory stays the same for a format file
+// of any size. When no temporary file can be had the body is lost, and its procedure
+// reads the format file again instead.
+class HeldBody {
+public:
+    HeldBody() : block_(new char[kBlock]) {}
+    HeldBody(const HeldBody&) = delete;
+    HeldBody& operator=(const HeldBody&) = delete;
+    ~HeldBody() {
+        if (spill_ != nullptr) std::fclose(spill_);
+    }
+
+    void write_output(std::string_view text) {
+        if (kBlock - used_ >= text.size()) {
+            std::memcpy(block_.get() + used_, text.data(), text.size());
+            used_ += text.size();
+            return;
+        }
+        if (!spill(std::string_view(block_.get(), used_)) || !spill(text)) lost_ = true;
+        used_ = 0;
+    }
+
+    // The whole body to the procedure file; false when it was lost before any of it
+    // was written. A temporary file that fails to read back fails the procedure file.
+    bool copy_to(ProcedureWriter& out) {
+        std::string_view rest(block_.get(), used_);
+        if (lost_) return false;
+        if (spill_ == nullptr) {
+            out.write_output(rest);
+            return true;
+        }
+        if (!spill(rest) || std::fflush(spill_) != 0) return false;
+        std::rewind(spill_);
+        std::size_t left = spilled_;
+        while (left > 0) {
+            std::size_t got = std::fread(block_.get(), 1, left < kBlock ? left : kBlock, spill_);
+            if (got == 0) {
+                out.fail(errno != 0 ? errno : EIO);
+                return true;
+            }
+            out.write_output(std::string_view(block_.get(), got));
+            left -= got;
+        }
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kBlock = 64 * 1024;
+
+    bool spill(std::string_view text) {
+        if (lost_ || text.empty()) return !lost_;
+        if (spill_ == nullptr) spill_ = std::tmpfile();
+        if (spill_ == nullptr) return false;
+        spilled_ += text.size();
+        return std::fwrite(text.data(), 1, text.size(), spill_) == text.size();
+    }
+
+    std::unique_ptr<char[]> block_;
+    std::size_t used_ = 0;
+    std::FILE* spill_ = nullptr;
+    std::size_t spilled_ = 0;
+    bool lost_ = false;
+};
+
+// What the four procedures ask of a statement, worked out once for all of them.
+struct StatementFacts {
+    MendNames::Target target;  // what its GET names, when it has one
+    // Where its GET's value stands, as the start of the SAY that takes the GET's place:
+    // after a quoted SAY text at fixed numbers, one column past the text; after any
+    // other SAY, one column past wherever that SAY, written again as it stands, leaves
+    // the cursor; alone, at the GET's own place.
+    std::string place;
+};
+
+void learn(const MendNames& names, const FormatStatement& statement, StatementFacts& facts) {
+    facts.target = {};
+    facts.place.clear();
+    if (statement.kind != StatementKind::kSayGet || !statement.has_get) return;
+    facts.target = names.get_target(statement.get_name);
+    std::string& place = facts.place;
+    unsigned long column = 0;
+    std::string_view digits = statement.column;
+    if (!statement.has_say) {
+        place.append("@ ").append(statement.row).append(",").append(statement.column).append(" ");
+    } else if (statement.say_is_text && is_number(statement.row) && is_number(digits) &&
+               std::from_chars(digits.data(), digits.data() + digits.size(), column).ec == std::errc{}) {
+        place.append("@ ").append(statement.row).append(",");
+        place.append(Decimal(column + statement.say_text.size() + 1).text()).append(" ");
+    } else {
+        place.append(statement.say_part).append("\n@ ROW(),COL()+1 ");
+    }
 }
 
+// Out: the procedure file's writer, or a HeldBody.
+template <typename Out>
 class MendedBody {
 public:
-    MendedBody(const RunState& run, ProcedureWriter& out, FormatProcedure procedure)
-        : names_(run), out_(out), procedure_(procedure) {}
+    MendedBody(const MendNames& names, Out& out, FormatProcedure procedure)
+        : names_(names), out_(out), procedure_(procedure) {}
 
-    void write(const FormatStatement& statement) {
+    void write(const FormatStatement& statement, const StatementFacts& facts) {
+        const MendNames::Target& target = facts.target;
         switch (statement.kind) {
         case StatementKind::kOther: return;
         case StatementKind::kNotUnderstood: write_not_used(statement); return;
@@ -35,29 +144,25 @@ public:
             return;
         case StatementKind::kSayGet: break;
         }
-        MendNames::Target target;
-        if (statement.has_get) {
-            target = names_.get_target(statement.get_name);
-            if (target.names == MendNames::Names::kLeftOut) {
-                write_not_used(statement);
-                return;
-            }
+        if (statement.has_get && target.names == MendNames::Names::kLeftOut) {
+            write_not_used(statement);
+            return;
         }
         switch (procedure_) {
         case FormatProcedure::kEditdata:
             if (statement.has_get) write_edited(statement, target);
             return;
         case FormatProcedure::kDispscrn:
-            if (statement.has_say) write_line(say_part(statement));
+            if (statement.has_say) write_say_part(statement);
             return;
         case FormatProcedure::kBlnkdisp:
             if (!statement.has_get) return;
-            write_get_place(statement);
+            out_.write_output(facts.place);
             write_blank(statement, target);
             return;
         case FormatProcedure::kDispdat:
             if (!statement.has_get) return;
-            write_get_place(statement);
+            out_.write_output(facts.place);
             out_.write_output("SAY ");
             out_.write_output(reference(statement, target));
             write_picture(statement);
@@ -73,7 +178,20 @@ private:
     }
 
     void write_not_used(const FormatStatement& statement) {
-        write_line("* format file line " + decimal(statement.line) + " not used");
+        out_.write_output("* format file line ");
+        out_.write_output(Decimal(static_cast<unsigned long>(statement.line)).text());
+        out_.write_output(" not used\n");
+    }
+
+    // A quoted text names no field.
+    void write_say_expression(const FormatStatement& statement) {
+        if (statement.say_is_text) {
+            out_.write_output(statement.say_expression);
+            return;
+        }
+        scratch_.clear();
+        names_.append_with_variables(statement.say_expression, scratch_);
+        out_.write_output(scratch_);
     }
 
     // EDITDATA: the statement as written, its SAY expression and the GET's name on the
@@ -81,7 +199,9 @@ private:
     void write_edited(const FormatStatement& statement, const MendNames::Target& target) {
         bool field = target.names == MendNames::Names::kField;
         if (field && is_memo(names_.field(target.field))) {
-            write_line("* " + names_.upper_name(target.field) + " is a memo field: not edited here");
+            out_.write_output("* ");
+            out_.write_output(names_.upper_name(target.field));
+            out_.write_output(" is a memo field: not edited here\n");
             return;
         }
         std::string_view text = statement.text;
@@ -89,7 +209,7 @@ private:
         if (statement.has_say) {
             std::size_t expression = offset_in(text, statement.say_expression);
             out_.write_output(text.substr(0, expression));
-            out_.write_output(names_.with_variables(statement.say_expression));
+            write_say_expression(statement);
             at = expression + statement.say_expression.size();
         }
         if (field) {
@@ -101,48 +221,20 @@ private:
         write_line(text.substr(at));
     }
 
-    // The SAY statement of DISPSCRN: up to the end of the SAY's PICTURE clause.
-    std::string say_part(const FormatStatement& statement) const {
+    // The SAY statement of DISPSCRN: up to the end of the SAY's PICTURE clause, its
+    // expression on the memory variables.
+    void write_say_part(const FormatStatement& statement) {
         std::string_view text = statement.text;
         std::size_t expression = offset_in(text, statement.say_expression);
         std::size_t after = expression + statement.say_expression.size();
-        return std::string(text.substr(0, expression)) + names_.with_variables(statement.say_expression) +
-               std::string(text.substr(after, statement.say_part.size() - after));
+        out_.write_output(text.substr(0, expression));
+        write_say_expression(statement);
+        write_line(text.substr(after, statement.say_part.size() - after));
     }
 
-    // Where a GET's value stands, as the start of the SAY that takes its place: after a
-    // quoted SAY text at fixed numbers, one column past the text; after any other SAY,
-    // one column past wherever that SAY, written again as it stands, leaves the cursor;
-    // alone, at the GET's own place.
-    void write_get_place(const FormatStatement& statement) {
-        if (!statement.has_say) {
-            out_.write_output("@ ");
-            out_.write_output(statement.row);
-            out_.write_output(",");
-            out_.write_output(statement.column);
-            out_.write_output(" ");
-            return;
-        }
-        std::string_view text;
-        unsigned long column = 0;
-        std::string_view digits = statement.column;
-        if (is_single_quoted_text(statement.say_expression, text) && is_number(statement.row) &&
-            is_number(digits) &&
-            std::from_chars(digits.data(), digits.data() + digits.size(), column).ec == std::errc{}) {
-            out_.write_output("@ ");
-            out_.write_output(statement.row);
-            out_.write_output(",");
-            out_.write_output(decimal(column + text.size() + 1));
-            out_.write_output(" ");
-            return;
-        }
-        write_line(statement.say_part);
-        out_.write_output("@ ROW(),COL()+1 ");
-    }
-
-    std::string reference(const FormatStatement& statement, const MendNames::Target& target) const {
+    std::string_view reference(const FormatStatement& statement, const MendNames::Target& target) const {
         if (target.names == MendNames::Names::kField) return names_.field_reference(target.field);
-        return std::string(statement.get_name);
+        return statement.get_name;
     }
 
     void write_picture(const FormatStatement& statement) {
@@ -151,53 +243,115 @@ private:
         out_.write_output(statement.get_picture);
     }
 
+    void write_transform_width(std::string_view reference, std::string_view picture) {
+        out_.write_output("LEN(TRANSFORM(");
+        out_.write_output(reference);
+        out_.write_output(",");
+        out_.write_output(picture.empty() ? std::string_view("''") : picture);
+        out_.write_output("))");
+    }
+
     // BLNKDISP: as wide as DISPDAT shows the value: the PICTURE's template, else the
-    // field's width by its type; a variable's width only its value knows.
+    // field's width by its type; a variable's width only its value knows. A width
+    // given as a number names the GET in a comment.
     void write_blank(const FormatStatement& statement, const MendNames::Target& target) {
-        std::string ref = reference(statement, target);
+        std::string_view ref = reference(statement, target);
         bool field = target.names == MendNames::Names::kField;
-        std::string width;
+        std::string_view picture = statement.get_picture;
         PictureParts parts;
-        bool literal = split_picture(statement.get_picture, parts);
-        if (!statement.get_picture.empty() && !literal) {
-            width = "LEN(TRANSFORM(" + ref + "," + std::string(statement.get_picture) + "))";
-        } else if (!statement.get_picture.empty() && !parts.tmpl.empty()) {
-            width = decimal(parts.tmpl.size());
+        bool literal = split_picture(picture, parts);
+        unsigned long width = 0;
+        out_.write_output("SAY SPACE(");
+        if (!picture.empty() && !literal) {
+            write_transform_width(ref, picture);
+        } else if (!picture.empty() && !parts.tmpl.empty()) {
+            width = parts.tmpl.size();
         } else if (!field) {
-            std::string picture = statement.get_picture.empty() ? "''" : std::string(statement.get_picture);
-            width = "LEN(TRANSFORM(" + ref + "," + picture + "))";
+            write_transform_width(ref, picture);
         } else {
             const FieldDescriptor& descriptor = names_.field(target.field);
             switch (descriptor.type) {
             case 'N':
-            case 'F': width = decimal(unsigned{descriptor.length}); break;
-            case 'D': width = "8"; break;
-            case 'L': width = "1"; break;
-            case 'M': width = "5"; break;
-            default: width = "LEN(" + ref + ")"; break;
+            case 'F': width = descriptor.length; break;
+            case 'D': width = 8; break;
+            case 'L': width = 1; break;
+            case 'M': width = 5; break;
+            default:
+                out_.write_output("LEN(");
+                out_.write_output(ref);
+                out_.write_output(")");
+                break;
             }
         }
-        out_.write_output("SAY SPACE(");
-        out_.write_output(width);
-        out_.write_output(")");
-        if (!width.empty() && width[0] >= '0' && width[0] <= '9') {
-            out_.write_output("   &&");
-            out_.write_output(field ? std::string_view(names_.upper_name(target.field)) : statement.get_name);
+        if (width == 0) {
+            out_.write_output(")\n");
+            return;
         }
+        out_.write_output(Decimal(width).text());
+        out_.write_output(")   &&");
+        out_.write_output(field ? std::string_view(names_.upper_name(target.field)) : statement.get_name);
         out_.write_output("\n");
     }
 
-    MendNames names_;
-    ProcedureWriter& out_;
+    const MendNames& names_;
+    Out& out_;
     FormatProcedure procedure_;
+    std::string scratch_;
 };
+
+constexpr FormatProcedure kHeldProcedures[] = {FormatProcedure::kDispscrn, FormatProcedure::kBlnkdisp,
+                                               FormatProcedure::kDispdat};
+
+// One procedure's body on its own, from the format file's start.
+void write_body_again(const MendNames& names, ProcedureWriter& out, std::FILE* format,
+                      FormatProcedure procedure) {
+    std::rewind(format);
+    MendedBody<ProcedureWriter> body(names, out, procedure);
+    StatementReader reader(format);
+    FormatStatement statement;
+    StatementFacts facts;
+    while (reader.next(statement)) {
+        learn(names, statement, facts);
+        body.write(statement, facts);
+    }
+}
 
 }  // namespace
 
-void write_mended_body(const RunState& run, ProcedureWriter& out, std::FILE* format,
-                       FormatProcedure procedure) {
-    MendedBody body(run, out, procedure);
-    StatementReader reader(format);
-    FormatStatement statement;
-    while (reader.next(statement)) body.write(statement);
+void write_mended_format_procedures(const RunState& run, ProcedureWriter& out, GenerationReport& report) {
+    constexpr FormatProcedure kAll[] = {FormatProcedure::kEditdata, FormatProcedure::kDispscrn,
+                                        FormatProcedure::kBlnkdisp, FormatProcedure::kDispdat};
+    std::FILE* format = open_format_file(format_file_of(run.settings));
+    if (format == nullptr) {
+        report.format_file_missing(format_file_missing_message(run.settings.format_file_name).c_str());
+        for (FormatProcedure procedure : kAll) {
+            write_format_procedure_start(run, out, procedure);
+            write_format_procedure_end(out, procedure);
+        }
+        return;
+    }
+    MendNames names(run);
+    HeldBody held[std::size(kHeldProcedures)];
+    MendedBody<ProcedureWriter> editdata(names, out, FormatProcedure::kEditdata);
+    MendedBody<HeldBody> later[] = {{names, held[0], kHeldProcedures[0]},
+                                    {names, held[1], kHeldProcedures[1]},
+                                    {names, held[2], kHeldProcedures[2]}};
+    write_format_procedure_start(run, out, FormatProcedure::kEditdata);
+    {
+        StatementReader reader(format);
+        FormatStatement statement;
+        StatementFacts facts;
+        while (reader.next(statement) && !out.failed()) {
+            learn(names, statement, facts);
+            editdata.write(statement, facts);
+            for (MendedBody<HeldBody>& body : later) body.write(statement, facts);
+        }
+    }
+    write_format_procedure_end(out, FormatProcedure::kEditdata);
+    for (std::size_t i = 0; i < std::size(kHeldProcedures) && !out.failed(); ++i) {
+        write_format_procedure_start(run, out, kHeldProcedures[i]);
+        if (!held[i].copy_to(out)) write_body_again(names, out, format, kHeldProcedures[i]);
+        write_format_procedure_end(out, kHeldProcedures[i]);
+    }
+    std::fclose(format);
 }

@@ -8,6 +8,7 @@
 
 #include "files/files.h"
 #include "generator/generator.h"
+#include "generator/mend.h"
 
 namespace {
 
@@ -220,6 +221,12 @@ void write_procedure_file(const RunState& run, ProcedureWriter& out, GenerationR
     for (Section section : kFromFields) {
         section(run, out);
         if (out.failed()) return;
+    }
+    if (run.settings.mend) {
+        write_mended_format_procedures(run, out, report);
+        if (out.failed()) return;
+        write_closing_banner(out);
+        return;
     }
     constexpr FormatWriter kFromFormat[] = {write_editdata, write_dispscrn, write_blnkdisp,
                                             write_dispdat};

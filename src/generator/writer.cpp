@@ -10,6 +10,16 @@
 bool OutputFileSink::write(const char* data, std::size_t size) { return file_.write(data, size); }
 
 void ProcedureWriter::write_output(std::string_view text) {
+    // Most pieces are a few characters long: byte by byte is quicker than a search.
+    constexpr std::size_t kShortPiece = 16;
+    if (text.size() < kShortPiece) {
+        for (char c : text) {
+            if (failed_) return;
+            if (c == '\n') put('\r');
+            put(c);
+        }
+        return;
+    }
     while (!failed_ && !text.empty()) {
         std::size_t line_feed = text.find('\n');
         std::size_t run = line_feed == std::string_view::npos ? text.size() : line_feed;

@@ -37,6 +37,12 @@ public:
     bool failed() const { return failed_; }
     // The errno of the failed write, kept from the moment it failed (0 when none did).
     int error() const { return error_; }
+    // For a failure found outside the writes (with its errno): nothing more is
+    // written, and flush() says so.
+    void fail(int error) {
+        failed_ = true;
+        error_ = error;
+    }
 
 private:
     void put(char c) {

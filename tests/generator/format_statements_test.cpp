@@ -101,6 +101,24 @@ TEST(FormatStatement, TakesApartTheClosedListOfStatements) {
     }
 }
 
+TEST(FormatStatement, TellsASayOfOneQuotedText) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"@ 7,5 SAY 'The first name is ' GET X", "The first name is "},
+        {"@ 7,5 SAY [a'b\"c] PICTURE '@!'", "a'b\"c"},
+        {"@ 7,5 SAY 'a' + 'b'", nullptr},
+        {"@ 7,5 SAY NAME", nullptr},
+    };
+    for (const auto& [text, inside] : cases) {
+        FormatStatement statement;
+        parse_statement(text, statement);
+        ASSERT_EQ(statement.kind, StatementKind::kSayGet) << text;
+        EXPECT_EQ(statement.say_is_text, inside != nullptr) << text;
+        if (inside != nullptr) {
+            EXPECT_EQ(statement.say_text, inside) << text;
+        }
+    }
+}
+
 struct ReadStatement {
     long line;
     StatementKind kind;

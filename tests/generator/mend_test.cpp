@@ -1,0 +1,148 @@
+// The mend's names, and its four bodies written from one reading of the format file
+// however large they grow.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "child.h"
+#include "generator/mend.h"
+#include "generator/mend_names.h"
+#include "procedure_fixture.h"
+
+namespace {
+
+std::unique_ptr<RunState> customer_run(const char* alias_prefix = "CUSTOMER->") {
+    auto run = run_with_fields({{"NAME", 'C', 20}, {"City", 'C', 15}, {"NOTES", 'M', 10}, {"AMOUNT", 'N', 8, 2}});
+    std::snprintf(run->alias_prefix, sizeof run->alias_prefix, "%s", alias_prefix);
+    return run;
+}
+
+TEST(MendNames, WhatAGetNames) {
+    using N = MendNames::Names;
+    struct Case {
+        const char* token;
+        N names;
+        int field;
+    };
+    const Case cases[] = {
+        {"NAME", N::kField, 0},           {"name", N::kField, 0},
+        {"CUSTOMER->NAME", N::kField, 0}, {"customer->city", N::kField, 1},
+        {"CUSTOMER->NOTES", N::kField, 2},
+        {"M->NAME", N::kVariable, -1},    {"m->mname", N::kVariable, -1},
+        {"RATES->RATE", N::kVariable, -1}, {"CUST->NAME", N::kVariable, -1},
+        {"MTOTAL", N::kVariable, -1},
+        {"CUSTOMER->TOWN", N::kLeftOut, -1}, {"e:date", N::kLeftOut, -1},
+        {"M->2X", N::kLeftOut, -1},       {"RATES->a-b", N::kLeftOut, -1},
+        {"ABCDEFGHIJK", N::kLeftOut, -1}, {"x-y", N::kLeftOut, -1},
+    };
+    auto run = customer_run();
+    MendNames names(*run);
+    for (const Case& c : cases) {
+        MendNames::Target target = names.get_target(c.token);
+        EXPECT_EQ(static_cast<int>(target.names), static_cast<int>(c.names)) << c.token;
+        EXPECT_EQ(target.field, c.field) << c.token;
+    }
+    EXPECT_EQ(names.field_reference(1), "CUSTOMER->CITY");
+    EXPECT_EQ(names.variable(1), "MCity");
+}
+
+TEST(MendNames, AFileNameThatIsNoDbaseNameWritesFieldsAlone) {
+    for (const char* alias : {"my-data->", "2019->", "LONGERTHAN10->", "\x82t\x82->"}) {
+        auto run = customer_run(alias);
+        MendNames names(*run);
+        EXPECT_EQ(names.field_reference(0), "NAME") << alias;
+        std::string token = std::string(alias) + "NAME";
+        EXPECT_EQ(static_cast<int>(names.get_target(token).names), static_cast<int>(MendNames::Names::kField))
+            << alias;
+    }
+}
+
+TEST(MendNames, SayExpressionsMoveOntoTheVariables) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"NAME", "MNAME"},
+        {"TRIM(CUSTOMER->NAME) + ', ' + city", "TRIM(MNAME) + ', ' + MCity"},
+        {"'NAME' + [CITY] + \"AMOUNT\"", "'NAME' + [CITY] + \"AMOUNT\""},
+        {"M->NAME + RATES->NAME", "M->NAME + RATES->NAME"},
+        {"NOTES + CUSTOMER->NOTES", "NOTES + CUSTOMER->NOTES"},  // a memo field has no variable
+        {"NAME(1) .AND. .T.", "NAME(1) .AND. .T."},              // a function of that name
+        {"AMOUNT*2", "MAMOUNT*2"},
+        {"NAMES + XNAME + NAME_", "NAMES + XNAME + NAME_"},
+    };
+    auto run = customer_run();
+    MendNames names(*run);
+    for (const auto& [expression, expected] : cases) {
+        std::string result;
+        names.append_with_variables(expression, result);
+        EXPECT_EQ(result, expected) << expression;
+    }
+}
+
+std::string mended(const RunState& run) {
+    struct Report final : GenerationReport {
+        void format_file_missing(const char*) override { ++missing; }
+        int missing = 0;
+    } report;
+    std::string file = written([&](ProcedureWriter& out) { write_mended_format_procedures(run, out, report); });
+    EXPECT_EQ(report.missing, 0);
+    return file;
+}
+
+// The four procedures of a format file of `count` copies of one SAY and GET.
+std::string expected_bodies(int count) {
+    auto repeated = [&](const std::string& line) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += line + "\n";
+        return text;
+    };
+    return crlf("PROCEDURE EDITDATA\n**\n** EDIT BUFFER\n**\n" + repeated("@ 3,5 SAY 'Name' GET MNAME") +
+                "READ\nRETURN\n" + kSeparatorLine + "\nPROCEDURE DISPSCRN\n**\n** DISPLAY SCREEN FOR FIELD LAYOUT\n"
+                "**\nCLEAR\n" + repeated("@ 3,5 SAY 'Name'") + "RETURN\n" + kSeparatorLine +
+                "\nPROCEDURE BLNKDISP\n**\n** BLANK FIELD ON DISPLAY\n**\n" +
+                repeated("@ 3,10 SAY SPACE(LEN(CUSTOMER->NAME))") + "RETURN\n" + kSeparatorLine +
+                "\nPROCEDURE DISPDAT\n**\n** DISPLAY DATA IN RECORD\n**\n" + repeated("@ 3,10 SAY CUSTOMER->NAME") +
+                "RETURN\n");
+}
+
+std::unique_ptr<RunState> run_with_repeated_format(int count) {
+    auto run = customer_run();
+    std::string format;
+    for (int i = 0; i < count; ++i) format += "@ 3,5 SAY 'Name' GET CUSTOMER->NAME\r\n";
+    std::string path = write_temp_file(temp_dir(), "CUSTOMER.FMT", format);
+    std::snprintf(run->settings.format_file_name, sizeof run->settings.format_file_name, "%s", path.c_str());
+    return run;
+}
+
+// Bodies far past what is held in memory go through a temporary file and come back whole.
+TEST(MendedProcedures, LargeBodiesComeBackWhole) {
+    for (int count : {1, 2000, 20000}) {
+        auto run = run_with_repeated_format(count);
+        EXPECT_TRUE(mended(*run) == expected_bodies(count)) << count << " statements";
+    }
+}
+
+// Without a temporary file to hold them, the later bodies read the format file again.
+TEST(MendedProcedures, WithoutATemporaryFileTheFormatFileIsReadAgain) {
+    auto run = run_with_repeated_format(20000);
+    std::string answer = run_in_child(false, [&]() -> std::string {
+        int lowest_free = dup(0);
+        if (lowest_free < 0) return "no descriptor to start with";
+        close(lowest_free);
+        // The format file takes the last descriptor, and nothing is left for tmpfile().
+        rlimit limit{static_cast<rlim_t>(lowest_free + 1), static_cast<rlim_t>(lowest_free + 1)};
+        if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return "cannot lower the descriptor limit";
+        std::FILE* taken = std::fopen("/dev/null", "r");
+        std::FILE* spill = std::tmpfile();
+        bool refused = taken != nullptr && spill == nullptr;
+        if (spill != nullptr) std::fclose(spill);
+        if (taken != nullptr) std::fclose(taken);
+        if (!refused) return "tmpfile() does not fail with the last descriptor taken";
+        return mended(*run) == expected_bodies(20000) ? "" : "the bodies differ";
+    });
+    EXPECT_EQ(answer, "");
+}
+
+}  // namespace
