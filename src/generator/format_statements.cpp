@@ -546,17 +546,6 @@ bool split_picture(std::string_view picture, PictureParts& parts) {
     return true;
 }
 
-bool is_dbase_name(std::string_view name) {
-    constexpr std::size_t kNameMax = 10;
-    if (name.empty() || name.size() > kNameMax || !is_ascii_letter(name[0]))
-        return false;
-    for (char c : name) {
-        auto byte = static_cast<unsigned char>(c);
-        if (!is_ascii_letter(c) && !is_digit(byte) && c != '_') return false;
-    }
-    return true;
-}
-
 bool is_single_quoted_text(std::string_view expression, std::string_view& inside) {
     if (expression.size() < 2 || closing_quote(expression[0]) == 0) return false;
     if (past_quote(expression, 0) != expression.size()) return false;

@@ -78,10 +78,6 @@ struct PictureParts {
 };
 bool split_picture(std::string_view picture, PictureParts& parts);
 
-// A dBase name: a letter, then letters, digits or underscores, 10 characters at most;
-// ASCII only, either case.
-bool is_dbase_name(std::string_view name);
-
 // A quoted text alone ('...', "..." or [...]); its contents in `inside`.
 bool is_single_quoted_text(std::string_view expression, std::string_view& inside);
 

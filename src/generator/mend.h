@@ -7,5 +7,5 @@
 // EDITDATA, DISPSCRN, BLNKDISP and DISPDAT from one reading of the format file (the
 // bodies after EDITDATA's held until their turn), each with the header and ending of
 // the textual rules. A missing format file is told to the report once and leaves the
-// four bodies empty.
+// four bodies empty; no format file wanted leaves them empty and tells nothing.
 void write_mended_format_procedures(const RunState& run, ProcedureWriter& out, GenerationReport& report);

@@ -321,9 +321,10 @@ void write_body_again(const MendNames& names, ProcedureWriter& out, std::FILE* f
 void write_mended_format_procedures(const RunState& run, ProcedureWriter& out, GenerationReport& report) {
     constexpr FormatProcedure kAll[] = {FormatProcedure::kEditdata, FormatProcedure::kDispscrn,
                                         FormatProcedure::kBlnkdisp, FormatProcedure::kDispdat};
-    std::FILE* format = open_format_file(format_file_of(run.settings));
+    std::FILE* format = run.settings.no_format_file ? nullptr : open_format_file(format_file_of(run.settings));
     if (format == nullptr) {
-        report.format_file_missing(format_file_missing_message(run.settings.format_file_name).c_str());
+        if (!run.settings.no_format_file)
+            report.format_file_missing(format_file_missing_message(run.settings.format_file_name).c_str());
         for (FormatProcedure procedure : kAll) {
             write_format_procedure_start(run, out, procedure);
             write_format_procedure_end(out, procedure);

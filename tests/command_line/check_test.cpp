@@ -487,15 +487,19 @@ TEST(MendedCheck, TellsOnlyWhatTheMendLeavesUndone) {
     EXPECT_EQ(found.err, "");
     EXPECT_EQ(found.out,
               "cust.fmt:11: GET NOTES: NOTES is a memo field, and dBase III has no memory variable of "
-              "memo type: EDITDATA leaves the GET out, so the field is not edited (rule 14)\n"
+              "memo type: EDITDATA leaves the GET out, so the field is not edited\n"
               "cust.fmt:12: \"@ 9,5 SAY 'Due' VALID .T.\" is no statement --mend reads (a macro, a "
               "clause outside the list, or one it cannot take apart): the four procedures leave it "
-              "out and write \"* format file line 12 not used\" in its place (rule 15)\n"
+              "out and write \"* format file line 12 not used\" in its place\n"
               "cust.fmt:13: GET e:date: e:date is no field of the table and no dBase name: the four "
-              "procedures leave the line out (rule 16)\n"
+              "procedures leave the line out\n"
               "cust.fmt:14: GET AMOUNT: AMOUNT is numeric with 2 decimals and the GET has no PICTURE; "
-              "BLANK stores 0, so the GET offers no decimal places and typed decimals are lost "
-              "(rule 4)\n");
+              "BLANK stores 0, so the GET offers no decimal places and typed decimals are lost\n");
+    GenResult as_json = check(input, nullptr, {"--json"});
+    nlohmann::json warnings = nlohmann::json::parse(as_json.out, nullptr, false)[0]["warnings"];
+    ASSERT_EQ(warnings.size(), 4u) << as_json.out;
+    const int rules[] = {14, 15, 16, 4};
+    for (std::size_t i = 0; i < warnings.size(); ++i) EXPECT_EQ(warnings[i]["rule"], rules[i]) << i;
 }
 
 TEST(MendedCheck, FormatFilesTheMendReadsAreClean) {

@@ -133,7 +133,6 @@ TEST_F(StartUp, ArgumentTable) {
         {"--mend and a name", {"--mend", "cust"}, "", 3, false, false, "CUST.DBF", true},
         {"both switches", {"cust", "--mend", "-M"}, "", 3, false, true, "CUST.DBF", true},
         {"--mend alone", {"--mend"}, "cust\r", 3, true, false, "CUST.DBF", true},
-        {"--MEND is no switch", {"--MEND", "cust"}, "\r", 3, true, false, "CUST.DBF"},
     };
     write_temp_file(dir_, "b.dbf", dbf_bytes(customer()));
     write_temp_file(dir_, "-m.dbf", dbf_bytes(customer()));

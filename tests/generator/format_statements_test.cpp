@@ -202,7 +202,7 @@ TEST(StatementReader, LinesAndStatementsPastTheLimitAreNotUnderstood) {
     EXPECT_EQ(statements[3].text, "@ 6,1 GET Y");
 }
 
-TEST(FormatStatementHelpers, PicturesNamesAndNumbers) {
+TEST(FormatStatementHelpers, PicturesAndNumbers) {
     PictureParts parts;
     ASSERT_TRUE(split_picture("'@Z 9999999.99'", parts));
     EXPECT_EQ(parts.function, "@Z");
@@ -215,10 +215,6 @@ TEST(FormatStatementHelpers, PicturesNamesAndNumbers) {
     EXPECT_EQ(parts.tmpl, "999");
     EXPECT_FALSE(split_picture("cPicture", parts));
     EXPECT_FALSE(split_picture("'9'+'9'", parts));
-
-    for (const char* name : {"A", "First_Name", "x1_", "ABCDEFGHIJ"}) EXPECT_TRUE(is_dbase_name(name)) << name;
-    for (const char* name : {"", "my-data", "2019", "ABCDEFGHIJK", "_A", "e:date", "\xe9t\xe9"})
-        EXPECT_FALSE(is_dbase_name(name)) << name;
 
     EXPECT_TRUE(is_number("007"));
     EXPECT_FALSE(is_number(""));
