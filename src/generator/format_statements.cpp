@@ -71,9 +71,9 @@ struct KeywordsByLetter {
         unsigned char next = 0;
         for (int letter = 0; letter < 26; ++letter) {
             first[letter] = next;
-            for (unsigned char i = 0; i < std::size(kKeywords); ++i)
+            for (std::size_t i = 0; i < std::size(kKeywords); ++i)
                 if (kKeywords[i].word[0] == 'A' + letter) {
-                    order[next++] = i;
+                    order[next++] = static_cast<unsigned char>(i);
                     ++count[letter];
                 }
         }

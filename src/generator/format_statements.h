@@ -14,7 +14,7 @@
 
 // A line, and a statement with its continuations, is read whole up to this length;
 // a longer one is not understood and is passed over in pieces, so memory stays bounded.
-constexpr std::size_t kStatementMax = 64 * 1024;
+constexpr std::size_t kStatementMax = std::size_t{64} * 1024;
 
 enum class StatementKind {
     kOther,          // not an @ statement (a comment, another command, a blank line)

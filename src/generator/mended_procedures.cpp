@@ -81,7 +81,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kBlock = 64 * 1024;
+    static constexpr std::size_t kBlock = std::size_t{64} * 1024;
 
     bool spill(std::string_view text) {
         if (lost_ || text.empty()) return !lost_;
