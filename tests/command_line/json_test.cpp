@@ -325,6 +325,51 @@ TEST(Json, StandardOutputIsNeverADataFile) {
     EXPECT_EQ(read_file(dir + "/two.dbf"), bytes);
 }
 
+std::set<int> rules_of(const json& table) {
+    std::set<int> rules;
+    for (const json& warning : table["warnings"])
+        rules.insert(warning["rule"].is_null() ? 0 : warning["rule"].get<int>());
+    return rules;
+}
+
+// One table and format file that meet every rule, with and without --mend: each warning
+// with its number, and the JSON as the text, warning by warning.
+TEST(Json, EveryRuleAsTheText) {
+    std::string dir = temp_dir();
+    DbfLayout layout;
+    layout.fields = {{"NAME", 'C', 20},       {"CITY", 'C', 15},       {"AMOUNT", 'N', 8, 2},
+                     {"NOTES", 'M', 10},      {"OPTION", 'C', 1},      {"ABCDEFGHIJK", 'C', 1},
+                     {"CUSTNAME01", 'C', 5},  {"CUSTNAME02", 'C', 5},  {"marker-col", 'C', 5}};
+    write_temp_file(dir, "t.dbf", dbf_bytes(layout));
+    std::string long_label = "@ 7,5 SAY '" + std::string(1022 - 12, 'x') + "'";
+    std::vector<std::string> lines = {
+        "@ 1,1 GET T->NOTES",            // 3, and 14 with --mend
+        "@ 2,1 GET T->AMOUNT",           // 4
+        "@ 3,1 get T->NAME",             // 5
+        "@ 4,5 say 'Gross amount'",      // 6
+        "@ 5,1 GET CITY",                // 7
+        "@ 6,1 GET T->TOWN",             // 8
+        long_label,                      // 9
+        "@ 8,5 SAY 'City' GET T->CITY",  // 12
+        "@ 10,5 SAY 'Due' VALID .T.",    // 15 with --mend
+        "@ 11,5 SAY 'Date' GET e:date",  // 16 with --mend
+    };
+    std::string format;
+    for (const std::string& line : lines) format += line + "\r\n";
+    write_temp_file(dir, "t.fmt", format);
+
+    json plain = expect_json_as_text(dir, {"t"});
+    ASSERT_TRUE(plain.contains("warnings"));
+    EXPECT_EQ(rules_of(plain), (std::set<int>{1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
+    json empty_prefix = expect_json_as_text(dir, {"-v", "", "t"});
+    ASSERT_TRUE(empty_prefix.contains("warnings"));
+    EXPECT_EQ(rules_of(empty_prefix).count(2), 1u);
+    json mended = expect_json_as_text(dir, {"--mend", "t"});
+    ASSERT_TRUE(mended.contains("warnings"));
+    std::set<int> mend_rules = rules_of(mended);
+    for (int rule : {4, 14, 15, 16}) EXPECT_EQ(mend_rules.count(rule), 1u) << rule;
+}
+
 struct SharedTable {
     std::string label;
     std::string dir;
@@ -348,24 +393,33 @@ std::vector<SharedTable> shared_tables() {
 }
 
 // Every shared table, the corpus included, with its format file where the manifest
-// names one: the JSON says what the text says.
+// names one, checked as the procedures read it and as --mend does: the JSON says what
+// the text says.
 TEST(Json, EverySharedTableAsItsListingAndItsChecks) {
     std::vector<SharedTable> tables = shared_tables();
     if (tables.empty()) GTEST_SKIP() << "../shared/testdata is not here: no shared tables to read";
-    std::set<int> rules_seen;
-    int read = 0;
-    for (const SharedTable& table : tables) {
-        SCOPED_TRACE(table.label);
-        json checked = expect_json_as_text(table.dir, table.args);
-        if (checked.is_object() && checked.contains("warnings")) {
-            ++read;
-            for (const json& warning : checked["warnings"])
-                rules_seen.insert(warning["rule"].is_null() ? 0 : warning["rule"].get<int>());
+    for (bool mend : {false, true}) {
+        SCOPED_TRACE(mend ? "--mend" : "without --mend");
+        std::set<int> rules_seen;
+        int read = 0;
+        for (const SharedTable& table : tables) {
+            SCOPED_TRACE(table.label);
+            std::vector<std::string> args = table.args;
+            if (mend) args.insert(args.begin(), "--mend");
+            json checked = expect_json_as_text(table.dir, args);
+            if (checked.is_object() && checked.contains("warnings")) {
+                ++read;
+                for (const json& warning : checked["warnings"])
+                    rules_seen.insert(warning["rule"].is_null() ? 0 : warning["rule"].get<int>());
+            }
         }
+        EXPECT_GT(read, 0);
+        // Real tables and format files meet several rules; the missing format file too.
+        EXPECT_GT(rules_seen.size(), 2u);
+        std::string seen;
+        for (int rule : rules_seen) seen += " " + std::to_string(rule);
+        RecordProperty(mend ? "rules_with_mend" : "rules", seen);
     }
-    EXPECT_GT(read, 0);
-    // Real format files meet several rules; the missing format file too.
-    EXPECT_GT(rules_seen.size(), 2u);
 }
 
 // All shared tables in one call, by their paths: each object as the table's own call
