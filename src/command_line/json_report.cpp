@@ -10,10 +10,13 @@
 
 namespace {
 
-// YYYY-MM-DD, the year as the structure listing shows it.
+// YYYY-MM-DD as a calendar date: the year byte counts the years since 1900, so the
+// listing's 7/3/91 is 1991-07-03 and its 6/30/2021 is 2021-06-30.
 std::string last_update(const DbfHeader& header) {
+    constexpr unsigned kYearBase = 1900;
     char date[32];
-    std::snprintf(date, sizeof date, "%04u-%02u-%02u", structure_shown_year(header),
+    std::snprintf(date, sizeof date, "%04u-%02u-%02u",
+                  kYearBase + static_cast<unsigned>(header.update_year),
                   static_cast<unsigned>(header.update_month),
                   static_cast<unsigned>(header.update_day));
     return date;

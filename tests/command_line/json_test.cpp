@@ -124,7 +124,9 @@ void expect_listing(const json& table, const std::string& listing) {
     unsigned year = 0, month = 0, day = 0;
     std::sscanf(table["last_update"].get<std::string>().c_str(), "%u-%u-%u", &year, &month, &day);
     char date_line[64];
-    std::snprintf(date_line, sizeof date_line, "Date of last update   : %2u/%u/%u", month, day, year);
+    // The listing shows a year below 2000 by its last two digits.
+    unsigned shown_year = year < 2000 ? year - 1900 : year;
+    std::snprintf(date_line, sizeof date_line, "Date of last update   : %2u/%u/%u", month, day, shown_year);
     EXPECT_EQ(lines[2], date_line);
     EXPECT_EQ(lines[3], structure_heading_line());
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -207,7 +209,7 @@ TEST(Json, ExampleAsItsListingAndItsChecks) {
     ASSERT_FALSE(table.is_null());
     EXPECT_EQ(table["file"], "CUSTOMER.DBF");
     EXPECT_EQ(table["records"], 5);
-    EXPECT_EQ(table["last_update"], "0091-07-03");
+    EXPECT_EQ(table["last_update"], "1991-07-03");
     ASSERT_EQ(table["fields"].size(), 11u);
     EXPECT_EQ(table["fields"][0], json::parse(R"({"name": "CUSTNO", "type": "C", "width": 6, "decimals": 0})"));
     EXPECT_EQ(table["fields"][6], json::parse(R"({"name": "BALANCE", "type": "N", "width": 10, "decimals": 2})"));
