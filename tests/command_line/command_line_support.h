@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -69,6 +70,9 @@ inline GenResult run_gen(const std::vector<std::string>& args, const std::string
     if (WIFSIGNALED(wait_status)) result.signal = WTERMSIG(wait_status);
     if (stdout_path.empty()) result.out = read_file(out_path);
     result.err = read_file(err_path);
+    // Gone now, not at exit: a run inside a forked child never reaches the exit hooks.
+    std::error_code ignored;
+    std::filesystem::remove_all(capture, ignored);
     return result;
 }
 
