@@ -40,13 +40,15 @@ foreach(target dbf_tests generator_tests command_line_tests)
   endif()
 endforeach()
 
+# Each of their waits ends as soon as its state comes, or after 30 s (lib.sh); the
+# time limit here stops only a test that waits in vain again and again.
 file(GLOB terminal_tests CONFIGURE_DEPENDS tests/terminal/*_test.sh)
 foreach(script ${terminal_tests})
   get_filename_component(name ${script} NAME_WE)
   add_test(NAME terminal.${name} COMMAND bash ${script})
   set_tests_properties(terminal.${name} PROPERTIES
     SKIP_RETURN_CODE 77
-    TIMEOUT 120
+    TIMEOUT 600
     ENVIRONMENT "SCRIBLET=$<TARGET_FILE:scriblet>;SCRIBLET_GEN=$<TARGET_FILE:scriblet-gen>;SOURCE_DIR=${CMAKE_SOURCE_DIR};SHARED_DIR=${CMAKE_SOURCE_DIR}/../shared")
 endforeach()
 

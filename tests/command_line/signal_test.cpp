@@ -72,8 +72,11 @@ pid_t start_writing(const std::string& dir, const std::vector<std::string>& args
         _exit(126);
     }
     if (child < 0) return -1;
-    // Polled, not timed: the signal goes once the temporary file is being written.
-    for (int i = 0; i < 3000; ++i) {
+    // Polled, not timed: the signal goes once the temporary file is being written. The
+    // limit only ends a wait for a file that never comes, so it is generous for a busy
+    // machine.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
         if (temporary_file_in(watched)) return child;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }

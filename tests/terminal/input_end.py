@@ -57,9 +57,28 @@ if wanted not in seen:
     child.kill()
     sys.exit(0)
 
+
+def bytes_read(pid):
+    """All the bytes the process has read so far, by the kernel's count."""
+    with open(f"/proc/{pid}/io") as io:
+        for line in io:
+            if line.startswith("rchar:"):
+                return int(line.split()[1])
+    return 0
+
+
 if options.key:
-    os.write(master, options.key.encode())
-    time.sleep(0.2)  # the key is read and held back before the terminal goes
+    # The key is read, and held back, before the terminal goes.
+    key = options.key.encode()
+    before = bytes_read(child.pid)
+    os.write(master, key)
+    deadline = time.monotonic() + options.limit
+    while bytes_read(child.pid) < before + len(key) and time.monotonic() < deadline:
+        time.sleep(0.01)
+    if bytes_read(child.pid) < before + len(key):
+        print("the key was never read")
+        child.kill()
+        sys.exit(0)
 os.close(master)
 try:
     print(child.wait(timeout=options.limit))

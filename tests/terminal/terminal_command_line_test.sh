@@ -33,7 +33,7 @@ expect_status 0
 start -- -M -M
 expect_status 1
 wait_text SHELL-SCREEN-AFTER
-screen | grep -qx "Must specify filename *" || { fail "no line of its own for the message"; screen; }
+screen | grep -qx "Must specify filename *" || fail "no line of its own for the message"
 screen | grep -q "^SHELL-SCREEN-AFTER" || fail "the shell's next line does not start in column 0"
 
 # NO_COLOR: the monochrome scheme in reverse video, and no colour sequence at all;
@@ -59,18 +59,19 @@ grep -aqE "$SGR_COLOUR" "$WORK/bytes" || fail "NO_COLOR empty: no colours"
 keys Escape
 expect_status 0
 
-# ESCDELAY: the arrow's bytes 60 ms apart. Waiting 200 ms, it is Down, so Enter
-# opens the options menu; with the usual 25 ms, or a value that is not taken, the
-# lone Esc leaves the main menu and the program.
-slow_down() { keys Escape; sleep 0.06; typed "[B"; }
-start ESCDELAY=200 -- CUSTOMER.DBF
+# ESCDELAY: the arrow's bytes 0.3 s apart, far from both delays, so that a busy
+# machine's lateness cannot move the gap past either. Waiting 2000 ms, it is Down, so
+# Enter opens the options menu; with the usual 25 ms, or a value that is not taken
+# (one misread as 2000 would show), the lone Esc leaves the main menu and the program.
+slow_down() { keys Escape; sleep 0.3; typed "[B"; }
+start ESCDELAY=2000 -- CUSTOMER.DBF
 wait_opening_screen
 slow_down
 keys Enter
-wait_text "Options menu" || fail "ESCDELAY=200: the slow arrow was not Down"
+wait_text "Options menu" || fail "ESCDELAY=2000: the slow arrow was not Down"
 keys Escape Escape
 expect_status 0
-for value in unset 25 abc 5001 -200 200ms ""; do
+for value in unset 25 abc 5001 -2000 2000ms ""; do
     if [ "$value" = unset ]; then start -- CUSTOMER.DBF; else start "ESCDELAY=$value" -- CUSTOMER.DBF; fi
     wait_opening_screen
     slow_down

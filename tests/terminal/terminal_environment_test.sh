@@ -21,7 +21,9 @@ while IFS='|' read -r case why; do
     start "${vars[@]}" -- CUSTOMER.DBF
     expect_status 1 || continue
     grep -qF -- "$why" "$WORK/stderr" || fail "$case: stderr says $(cat "$WORK/stderr")"
-    cmp -s "$WORK/stty.before" "$WORK/stty.after" || fail "$case: terminal modes changed"
+    cmp -s "$RUN/stty.before" "$RUN/stty.after" || fail "$case: terminal modes changed"
+    # The shell's line after the end: the pane has shown all the program wrote.
+    wait_text SHELL-SCREEN-AFTER
     main_screen || fail "$case: left on the alternate screen"
 done <<'EOF'
 -u TERM|TERM is not set
@@ -41,7 +43,7 @@ while IFS='|' read -r capture case top item; do
     start "${vars[@]}" -- CUSTOMER.DBF
     wait_opening_screen || continue
     if [ "$capture" = escapes ]; then shown=$(screen -e); else shown=$(screen); fi
-    grep -qF -- "$top" <<<"$shown" || { fail "$case: no frame top \"$top\""; screen | head -9; }
+    grep -qF -- "$top" <<<"$shown" || fail "$case: no frame top \"$top\""
     grep -qF -- "$item" <<<"$shown" || fail "$case: no item row \"$item\""
     keys Escape
     expect_status 0 || echo "  ($case)"

@@ -50,7 +50,8 @@ keys BSpace
 wait_until eval '! joined_has XYZ && joined_has "name: ${long%Z}"' || fail "Backspace at the end"
 keys Enter
 expect_status 1
-screen -J | grep -qF "error accessing ${long%Z}.DBF" || fail "the long name was not taken"
+# The pane may show the message a moment after the program has ended.
+wait_until joined_has "error accessing ${long%Z}.DBF" || fail "the long name was not taken"
 
 # Thousands of pasted characters: the field stops at 63 and the rest is absorbed.
 pasted=$(printf 'abcdefghij%.0s' $(seq 1 500))

@@ -99,17 +99,18 @@ EOF
 # modes and every cell back, and it goes on taking keys.
 start -- CUSTOMER.DBF
 wait_opening_screen
-before=$(cat "$WORK/stty.before")
+before=$(cat "$RUN/stty.before")
 running_modes=$(pane_modes)
 kill -TSTP "$(program_pid)"
 wait_until main_screen || fail "the alternate screen was kept while stopped"
 wait_text SHELL-SCREEN-BEFORE
-[ "$(pane_modes)" = "$before" ] || fail "the shell's modes were not back while stopped"
+# The screen goes back a moment before the modes do.
+wait_until modes_are "$before" || fail "the shell's modes were not back while stopped: $(pane_modes)"
 kill -CONT "$(program_pid)"
 wait_until alternate_screen || fail "no alternate screen after continuing"
 wait_opening_screen
 wait_text "║ Create Procedure File ║"
-[ "$(pane_modes)" = "$running_modes" ] || fail "the program's modes were not back"
+wait_until modes_are "$running_modes" || fail "the program's modes were not back: $(pane_modes)"
 keys Escape
 expect_status 0
 expect_terminal_restored
