@@ -15,9 +15,11 @@ ROOT=$(mktemp -d "${TMPDIR:-/tmp}/scriblet-term.XXXXXX")
 WORK=$ROOT/work
 mkdir "$WORK"
 # Each start has a tmux server of its own: a new server on a name whose last server
-# is still going away can be lost with it.
+# is still going away can be lost with it. The names take the folder's unique part,
+# which no other test has while the folder is there (a test stopped by its time limit
+# leaves it and maybe its server).
 STARTS=0
-SOCKET="scriblet-test-$$-0"
+SOCKET="scriblet-test-${ROOT##*.}-0"
 RUN=$ROOT/start-0
 # Seconds any one wait may take: generous, since a wait returns as soon as its state
 # comes and a loaded machine may take long to bring it.
@@ -78,7 +80,7 @@ start() {
     [ "${1:-}" = -- ] && shift
     tmux -L "$SOCKET" kill-server >/dev/null 2>&1
     STARTS=$((STARTS + 1))
-    SOCKET="scriblet-test-$$-$STARTS"
+    SOCKET="scriblet-test-${ROOT##*.}-$STARTS"
     RUN=$ROOT/start-$STARTS
     mkdir "$RUN"
     rm -f "$WORK/stderr" "$WORK/bytes"
