@@ -364,9 +364,10 @@ public:
         std::string get = "GET " + as_text(statement.get_name);
         MendNames::Target target = names_.get_target(statement.get_name);
         if (target.names == MendNames::Names::kLeftOut) {
-            warn(kMendNameLeftOut, get + ": " + as_text(statement.get_name) +
-                                       " is no field of the table and no dBase name: the four procedures "
-                                       "leave the line out");
+            std::string what = target.field >= 0 ? " names a field whose name is no dBase name"
+                                                 : " is no field of the table and no dBase name";
+            warn(kMendNameLeftOut, get + ": " + as_text(statement.get_name) + what +
+                                       ": the four procedures leave the line out");
             return;
         }
         if (target.names != MendNames::Names::kField) return;
@@ -377,9 +378,12 @@ public:
                                          "type: EDITDATA leaves the GET out, so the field is not edited");
             return;
         }
-        PictureParts parts;
-        bool has_template = split_picture(statement.get_picture, parts) && !parts.tmpl.empty();
-        if (has_decimals(field) && !has_template) warn(kDecimalsWithoutPicture, decimals_lost(run_, get, field));
+        // Every other number gets its field's template.
+        if ((field.type == 'N' || field.type == 'F') && field.decimals != 0 && field.decimals >= field.length)
+            warn(kMendDecimalsLeft, get + ": " + as_text(field_name(field)) + " has " +
+                                        std::to_string(unsigned{field.decimals}) + " decimals in a length of " +
+                                        std::to_string(unsigned{field.length}) +
+                                        ", which no template holds: EDITDATA leaves the GET as written");
     }
 
 private:
@@ -413,6 +417,20 @@ int check_table(const RunState& run, WarningSink& sink) {
         ++warnings;
         sink.warning({file, 0, rule, text});
     };
+
+    // The mend names every variable apart from the fields, from each other and from
+    // ADDREC's and EDIT's own; what it cannot mend is a field that has no dBase name.
+    if (run.settings.mend) {
+        for (int i = 0; i < table.count; ++i) {
+            const FieldDescriptor& field = table.fields[i];
+            if (is_memo(field) || is_dbase_name(field_name(field))) continue;
+            std::string name = field_name(field).empty() ? "field " + std::to_string(i + 1)
+                                                         : "field " + as_text(field_name(field));
+            warn(kMendFieldLeftOut, name + ": the name is no dBase name, so --mend leaves the field out of "
+                                           "every procedure (the procedure file lists it)");
+        }
+        return warnings;
+    }
 
     if (run.settings.variable_prefix[0] == '\0')
         warn(kEmptyVariablePrefix, "the variable prefix is empty: the memory variables are the fields themselves, so "

@@ -29,6 +29,8 @@ enum CheckRule : int {
     kMendMemoNotEdited = 14,
     kMendLineNotUsed = 15,
     kMendNameLeftOut = 16,
+    kMendDecimalsLeft = 17,
+    kMendFieldLeftOut = 18,
 };
 
 // One warning as found. Both the text report and the JSON are made from these.

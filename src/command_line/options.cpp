@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "ascii.h"
 #include "cp437.h"
@@ -165,6 +166,18 @@ int check_combination(const GenOptions& options, std::string& error) {
     }
     if (options.json && options.mode == GenMode::kGenerate) {
         error = "--json needs --structure or --check";
+        return -1;
+    }
+    // Under --mend every name made from a prefix must be a dBase name.
+    const std::pair<const char*, const std::string*> kPrefixes[] = {
+        {"--variable-prefix", &options.variable_prefix}, {"--procedure-prefix", &options.procedure_prefix}};
+    for (const auto& [option, value] : kPrefixes) {
+        SettingKind kind = value == &options.variable_prefix ? SettingKind::kVariablePrefix
+                                                             : SettingKind::kProcedurePrefix;
+        if (!options.mend || check_setting(kind, *value, true).verdict != SettingCheck::kNoNameStart) continue;
+        error = std::string(option) + ": " + shown_value(*value) +
+                " begins no dBase name, which --mend needs: a prefix is empty or a letter followed "
+                "by letters, digits or underscores";
         return -1;
     }
     return 0;

@@ -124,6 +124,7 @@ void option_dialog(int index) {
     do {
         window_print(window, dialog.prompt, 0, 0, kWindowAttribute);
         edit_setting(dialog, text, run.colours.dialog_attr);
-    } while (text != opened && check_setting(dialog.kind, text).verdict != SettingCheck::kAccepted);
+    } while (text != opened &&
+             check_setting(dialog.kind, text, run.settings.mend).verdict != SettingCheck::kAccepted);
     close_window(window);
 }

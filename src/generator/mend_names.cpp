@@ -3,6 +3,7 @@
 #include "generator/mend_names.h"
 
 #include "ascii.h"
+#include "cp437.h"
 #include "generator/format_statements.h"
 
 namespace {
@@ -49,6 +50,56 @@ MendNames::MendNames(const RunState& run) : run_(run) {
         while (slots_[at] >= 0 && upper_names_[static_cast<std::size_t>(slots_[at])] != upper_names_.back())
             at = (at + 1) & (kSlots - 1);
         if (slots_[at] < 0) slots_[at] = static_cast<std::int16_t>(i);
+        left_out_.push_back(run.settings.mend && !is_memo(table.fields[i]) && !is_dbase_name(name));
+    }
+    if (run.settings.mend) name_variables();
+}
+
+namespace {
+
+// The key by which dBase III tells names apart: the first 10 characters, in capitals.
+std::string name_key(std::string_view name) { return in_capitals(name.substr(0, kDbaseNameMax)); }
+
+// The first of natural, or natural cut and numbered 1, 2, ..., whose key none in taken
+// has. The chosen key joins taken.
+std::string unique_name(const std::string& natural, std::vector<std::string>& taken) {
+    auto is_free = [&](const std::string& name) {
+        std::string key = name_key(name);
+        for (const std::string& other : taken)
+            if (other == key) return false;
+        return true;
+    };
+    std::string chosen = natural;
+    for (unsigned n = 1; !is_free(chosen); ++n) {
+        std::string number = std::to_string(n);
+        chosen = natural.substr(0, kDbaseNameMax - number.size()) + number;
+    }
+    taken.push_back(name_key(chosen));
+    return chosen;
+}
+
+}  // namespace
+
+void MendNames::name_variables() {
+    std::vector<std::string> taken;  // the keys of every field's name, then of each variable given
+    for (const std::string& name : upper_names_) taken.push_back(name_key(name));
+    std::string prefix = in_capitals(run_.settings.variable_prefix);
+    for (std::size_t i = 0; i < upper_names_.size(); ++i) {
+        int field = static_cast<int>(i);
+        if (left_out(field)) {
+            std::string_view name = field_name(run_.field_table.fields[field]);
+            changes_.push_back((name.empty() ? "field " + std::to_string(i + 1) : escaped_name(name)) +
+                               ": no dBase name, left out");
+        }
+        if (!has_variable(field)) continue;
+        std::string natural = prefix + upper_names_[i];
+        variables_[i] = unique_name(natural, taken);
+        if (variables_[i] != natural) changes_.push_back(upper_names_[i] + " -> " + variables_[i]);
+    }
+    for (std::string& own : own_) {
+        std::string natural = own;
+        own = unique_name(natural, taken);
+        if (own != natural) changes_.push_back(natural + " -> " + own + " (ADDREC and EDIT)");
     }
 }
 
@@ -79,7 +130,7 @@ MendNames::Target MendNames::get_target(std::string_view token) const {
     std::size_t arrow = token.find(kArrow);
     if (arrow == std::string_view::npos) {
         target.field = find_field(token);
-        if (target.field >= 0) target.names = Names::kField;
+        if (target.field >= 0) target.names = left_out(target.field) ? Names::kLeftOut : Names::kField;
         else if (is_dbase_name(token)) target.names = Names::kVariable;
         return target;
     }
@@ -92,7 +143,7 @@ MendNames::Target MendNames::get_target(std::string_view token) const {
     }
     if (own_alias_at(token, 0)) {
         target.field = find_field(name);
-        if (target.field >= 0) target.names = Names::kField;
+        if (target.field >= 0) target.names = left_out(target.field) ? Names::kLeftOut : Names::kField;
         return target;
     }
     if (is_dbase_name(alias) && is_dbase_name(name)) target.names = Names::kVariable;
@@ -125,7 +176,7 @@ void MendNames::append_with_variables(std::string_view expression, std::string& 
                            !between_points(expression, start, end) && !before_call(expression, end) &&
                            !(word[0] >= '0' && word[0] <= '9');
         int field = names_field ? find_field(word) : -1;
-        if (field >= 0 && !is_memo(run_.field_table.fields[field])) {
+        if (field >= 0 && has_variable(field)) {
             result += variable(field);
         } else {
             // Another alias's name: the alias, its arrow and the name go over as written.

@@ -27,8 +27,21 @@ public:
     // The field as the procedures write it: its name in capitals after the alias, or
     // alone where the data file's name is no dBase name.
     const std::string& field_reference(int field) const { return references_[static_cast<std::size_t>(field)]; }
-    // The field's memory variable.
+    // The field's memory variable: the variable prefix and the field's name; under
+    // --mend the name in capitals, made unique in its first 10 characters.
     const std::string& variable(int field) const { return variables_[static_cast<std::size_t>(field)]; }
+    // A memo field has no variable, nor under --mend a field whose name is no dBase
+    // name: no procedure names that one.
+    bool has_variable(int field) const { return !is_memo(this->field(field)) && !left_out(field); }
+    bool left_out(int field) const { return left_out_[static_cast<std::size_t>(field)]; }
+    // ADDREC's and EDIT's own variables, under --mend renamed where a field or a
+    // variable would be taken for them.
+    const std::string& own_option() const { return own_[0]; }
+    const std::string& own_correct() const { return own_[1]; }
+    const std::string& own_recn() const { return own_[2]; }
+    // Under --mend, each name changed or left out, as the procedure file lists it
+    // ("CUSTNAME02 -> MCUSTNAME1"), in table order, ADDREC's and EDIT's last.
+    const std::vector<std::string>& changes() const { return changes_; }
     // The field's name in capitals.
     const std::string& upper_name(int field) const { return upper_names_[static_cast<std::size_t>(field)]; }
     // The expression with each of this table's non-memo fields in it (alone or after
@@ -41,6 +54,12 @@ public:
     const FieldDescriptor& field(int index) const { return run_.field_table.fields[index]; }
 
 private:
+    // The mended variables: each field's natural name (prefix and name in capitals)
+    // unless its first 10 characters are those of a field's name or of a variable given
+    // before it; else the natural name cut to make room for the first number that
+    // makes it unique. Then ADDREC's and EDIT's own by the same rule.
+    void name_variables();
+
     // True when text[at] begins `alias->` for this table's alias, in any case.
     bool own_alias_at(std::string_view text, std::size_t at) const;
 
@@ -56,4 +75,7 @@ private:
     std::vector<std::string> upper_names_;
     std::vector<std::string> variables_;
     std::vector<std::string> references_;
+    std::vector<bool> left_out_;
+    std::string own_[3] = {"OPTION", "CORRECT", "RECN"};
+    std::vector<std::string> changes_;
 };

@@ -195,7 +195,8 @@ private:
     }
 
     // EDITDATA: the statement as written, its SAY expression and the GET's name on the
-    // memory variables. A memo field has none, so its GET is left out.
+    // memory variables (under --mend a number's GET with its template). A memo field
+    // has none, so its GET is left out.
     void write_edited(const FormatStatement& statement, const MendNames::Target& target) {
         bool field = target.names == MendNames::Names::kField;
         if (field && is_memo(names_.field(target.field))) {
@@ -212,13 +213,47 @@ private:
             write_say_expression(statement);
             at = expression + statement.say_expression.size();
         }
-        if (field) {
-            std::size_t name = offset_in(text, statement.get_name);
-            out_.write_output(text.substr(at, name - at));
-            out_.write_output(names_.variable(target.field));
-            at = name + statement.get_name.size();
+        if (!field) {
+            write_line(text.substr(at));
+            return;
         }
-        write_line(text.substr(at));
+        std::size_t name = offset_in(text, statement.get_name);
+        out_.write_output(text.substr(at, name - at));
+        out_.write_output(names_.variable(target.field));
+        at = name + statement.get_name.size();
+        std::string tmpl = numeric_template(names_.field(target.field));
+        PictureParts parts;
+        if (tmpl.empty() || (!statement.get_picture.empty() &&
+                             (!split_picture(statement.get_picture, parts) || !parts.tmpl.empty()))) {
+            write_line(text.substr(at));
+            return;
+        }
+        // A number's GET without a template offers no decimals and takes any width: the
+        // field's template goes in, after the name or after the PICTURE's function.
+        if (statement.get_picture.empty()) {
+            out_.write_output(" PICTURE '");
+            out_.write_output(tmpl);
+            out_.write_output("'");
+            write_line(text.substr(at));
+            return;
+        }
+        std::size_t function_end = offset_in(text, parts.function) + parts.function.size();
+        if (text[function_end] == ' ') ++function_end;  // '@Z ' has its blank already
+        out_.write_output(text.substr(at, function_end - at));
+        if (text[function_end - 1] != ' ') out_.write_output(" ");
+        out_.write_output(tmpl);
+        write_line(text.substr(function_end));
+    }
+
+    // The template of a numeric field: its integer digits as nines, a point and its
+    // decimals as nines where both fit, else as many nines as its length. "" for other
+    // fields, and for decimals that do not fit the length: that GET stays as written.
+    static std::string numeric_template(const FieldDescriptor& field) {
+        if ((field.type != 'N' && field.type != 'F') || field.length == 0 || field.decimals >= field.length)
+            return "";
+        if (field.decimals > 0 && field.decimals + 1 < field.length)
+            return std::string(field.length - field.decimals - 1u, '9') + "." + std::string(field.decimals, '9');
+        return std::string(field.length, '9');
     }
 
     // The SAY statement of DISPSCRN: up to the end of the SAY's PICTURE clause, its

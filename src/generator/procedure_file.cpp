@@ -5,10 +5,13 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "files/files.h"
 #include "generator/generator.h"
+#include "ascii.h"
 #include "generator/mend.h"
+#include "generator/mend_names.h"
 
 namespace {
 
@@ -24,10 +27,47 @@ void write_filled(ProcedureWriter& out, std::string_view text, std::string_view 
     out.write_output(text);
 }
 
-void write_lines(ProcedureWriter& out, const std::string_view* lines, std::size_t count,
-                 std::string_view prefix) {
+// The word at text[at] on its own: no letter, digit or underscore on either side.
+bool whole_word_at(std::string_view text, std::size_t at, std::size_t length) {
+    auto part_of_word = [](char c) { return is_ascii_letter(c) || (c >= '0' && c <= '9') || c == '_'; };
+    return (at == 0 || !part_of_word(text[at - 1])) &&
+           (at + length == text.size() || !part_of_word(text[at + length]));
+}
+
+// A template line with ADDREC's and EDIT's own variables as the mend named them: each
+// whole word OPTION, CORRECT or RECN (RECNO() is none) in its new name.
+std::string with_own_names(std::string_view line, const MendNames& names) {
+    const std::pair<std::string_view, const std::string*> kOwn[] = {
+        {"OPTION", &names.own_option()}, {"CORRECT", &names.own_correct()}, {"RECN", &names.own_recn()}};
+    std::string text(line);
+    for (const auto& [word, renamed] : kOwn) {
+        if (*renamed == word) continue;
+        for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at)) {
+            if (!whole_word_at(text, at, word.size())) {
+                at += word.size();
+                continue;
+            }
+            text.replace(at, word.size(), *renamed);
+            at += renamed->size();
+        }
+    }
+    return text;
+}
+
+// The lines of ADDREC or EDIT, the procedure prefix in place of "%s" and, under
+// --mend, the own variables as named.
+void write_lines(const RunState& run, ProcedureWriter& out, const std::string_view* lines, std::size_t count) {
+    std::string_view prefix = run.settings.procedure_prefix;
+    if (!run.settings.mend) {
+        for (std::size_t i = 0; i < count; ++i) {
+            write_filled(out, lines[i], prefix);
+            out.write_output("\n");
+        }
+        return;
+    }
+    MendNames names(run);
     for (std::size_t i = 0; i < count; ++i) {
-        write_filled(out, lines[i], prefix);
+        write_filled(out, with_own_names(lines[i], names), prefix);
         out.write_output("\n");
     }
 }
@@ -176,7 +216,29 @@ bool name_too_long(const RunState& run, int field_index) {
 
 void write_banner(const RunState&, ProcedureWriter& out) { out.write_output(kBanner); }
 
+namespace {
+
+// Under --mend every variable is unique in its first 10 characters, so no name is too
+// long; the list tells instead what the mend renamed or left out.
+void write_mended_names(const RunState& run, ProcedureWriter& out) {
+    MendNames names(run);
+    if (names.changes().empty()) return;
+    out.write_output("\n**** MENDED NAMES:\n");
+    for (const std::string& change : names.changes()) {
+        out.write_output("** ");
+        out.write_output(change);
+        out.write_output("\n");
+    }
+    out.write_output("**** END OF MENDED NAMES\n\n");
+}
+
+}  // namespace
+
 void write_error_list(const RunState& run, ProcedureWriter& out) {
+    if (run.settings.mend) {
+        write_mended_names(run, out);
+        return;
+    }
     bool listed = false;
     for (int i = 0; i < run.field_table.count; ++i) {
         if (!name_too_long(run, i)) continue;
@@ -191,12 +253,12 @@ void write_error_list(const RunState& run, ProcedureWriter& out) {
 }
 
 void write_addrec(const RunState& run, ProcedureWriter& out) {
-    write_lines(out, kAddrec, std::size(kAddrec), run.settings.procedure_prefix);
+    write_lines(run, out, kAddrec, std::size(kAddrec));
     out.write_output(kProcedureSeparator);
 }
 
 void write_edit(const RunState& run, ProcedureWriter& out) {
-    write_lines(out, kEdit, std::size(kEdit), run.settings.procedure_prefix);
+    write_lines(run, out, kEdit, std::size(kEdit));
     out.write_output(kProcedureSeparator);
 }
 

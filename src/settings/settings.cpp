@@ -64,7 +64,7 @@ void replace_extension(const char* name, const char* ending, char* out, int capa
 
 int setting_max_length(SettingKind kind) { return rule_of(kind).max_length; }
 
-SettingCheck check_setting(SettingKind kind, std::string_view value) {
+SettingCheck check_setting(SettingKind kind, std::string_view value, bool mend) {
     const SettingRule& rule = rule_of(kind);
     std::size_t length = value.size();
     if (rule.counts_utf8) {
@@ -81,6 +81,12 @@ SettingCheck check_setting(SettingKind kind, std::string_view value) {
     }
     if (!rule.may_be_blank && value.find_first_not_of(' ') == std::string_view::npos)
         return SettingCheck{SettingCheck::kBlank, 0};
+    bool prefix = kind == SettingKind::kVariablePrefix || kind == SettingKind::kProcedurePrefix;
+    if (mend && prefix && !value.empty()) {
+        bool name_start = is_ascii_letter(value[0]);
+        for (char c : value) name_start = name_start && (is_ascii_letter(c) || (c >= '0' && c <= '9') || c == '_');
+        if (!name_start) return SettingCheck{SettingCheck::kNoNameStart, 0};
+    }
     return SettingCheck{};
 }
 

@@ -25,7 +25,7 @@ extern const char kDateForbiddenChars[];
 int setting_max_length(SettingKind kind);
 
 struct SettingCheck {
-    enum Verdict { kAccepted, kTooLong, kRefusedCharacter, kBlank };
+    enum Verdict { kAccepted, kTooLong, kRefusedCharacter, kBlank, kNoNameStart };
     Verdict verdict = kAccepted;
     unsigned char character = 0;  // the first refused character, for kRefusedCharacter
 };
@@ -35,8 +35,10 @@ struct SettingCheck {
 // control code (1 to 31, 127), which would split or break the generated lines, and in
 // a prefix no character above 127, which no dBase name holds. The default date may not
 // be empty or blanks only either: BLANK would store nothing, and the procedure file
-// could not compile.
-SettingCheck check_setting(SettingKind kind, std::string_view value);
+// could not compile. With mend, a prefix must be empty or a letter followed by
+// letters, digits or underscores (kNoNameStart), since every name made from it must be
+// a dBase name.
+SettingCheck check_setting(SettingKind kind, std::string_view value, bool mend = false);
 
 // Upper-cases a to z and appends ".DBF" unless the last four characters are exactly
 // ".DBF". name needs room for four more characters and the NUL.

@@ -474,18 +474,29 @@ namespace {
 // --check --mend: what the mend leaves undone, each with its line and its rule, and
 // nothing for the hazards it mends.
 TEST(MendedCheck, TellsOnlyWhatTheMendLeavesUndone) {
+    // The table's hazards that the mend names away: OPTION, an empty prefix, names alike
+    // in their first 10 characters.
     Input input = in_format(appended({
-        "@ 8,5 SAY 'Notes' GET NOTES",                // 11: a memo GET
-        "@ 9,5 SAY 'Due' VALID .T.",                  // 12: no statement of the list
-        "@ 10,5 SAY 'Date' GET e:date",               // 13: no field, no dBase name
-        "@ 11,5 SAY 'Amount' GET AMOUNT PICT '@Z'",   // 14: decimals without a template
-        "@ 12,5 say 'City' get cust->city",           // mended: lower case, after a SAY
-    }));
-    input.args = {"--mend"};
+                                "@ 8,5 SAY 'Notes' GET NOTES",               // 11: a memo GET
+                                "@ 9,5 SAY 'Due' VALID .T.",                 // 12: no statement of the list
+                                "@ 10,5 SAY 'Date' GET e:date",              // 13: no field, no dBase name
+                                "@ 11,5 SAY 'Odd' GET ODD",                  // 14: decimals past the length
+                                "@ 12,5 SAY 'Marker' GET marker-col",        // 15: a field left out
+                                "@ 13,5 SAY 'Amount' GET AMOUNT PICT '@Z'",  // mended: the template
+                                "@ 14,5 say 'City' get cust->city",          // mended: lower case, after a SAY
+                            }),
+                            fields_plus({{"ODD", 'N', 2, 3},
+                                         {"marker-col", 'C', 5},
+                                         {"OPTION", 'C', 1},
+                                         {"CUSTNAME01", 'C', 5},
+                                         {"CUSTNAME02", 'C', 5}}));
+    input.args = {"--mend", "-v", ""};
     GenResult found = check(input);
     EXPECT_EQ(found.status, 3);
     EXPECT_EQ(found.err, "");
     EXPECT_EQ(found.out,
+              "cust.dbf: field marker-col: the name is no dBase name, so --mend leaves the field out of "
+              "every procedure (the procedure file lists it)\n"
               "cust.fmt:11: GET NOTES: NOTES is a memo field, and dBase III has no memory variable of "
               "memo type: EDITDATA leaves the GET out, so the field is not edited\n"
               "cust.fmt:12: \"@ 9,5 SAY 'Due' VALID .T.\" is no statement --mend reads (a macro, a "
@@ -493,13 +504,33 @@ TEST(MendedCheck, TellsOnlyWhatTheMendLeavesUndone) {
               "out and write \"* format file line 12 not used\" in its place\n"
               "cust.fmt:13: GET e:date: e:date is no field of the table and no dBase name: the four "
               "procedures leave the line out\n"
-              "cust.fmt:14: GET AMOUNT: AMOUNT is numeric with 2 decimals and the GET has no PICTURE; "
-              "BLANK stores 0, so the GET offers no decimal places and typed decimals are lost\n");
+              "cust.fmt:14: GET ODD: ODD has 3 decimals in a length of 2, which no template holds: "
+              "EDITDATA leaves the GET as written\n"
+              "cust.fmt:15: GET marker-col: marker-col names a field whose name is no dBase name: the "
+              "four procedures leave the line out\n");
     GenResult as_json = check(input, nullptr, {"--json"});
     nlohmann::json warnings = nlohmann::json::parse(as_json.out, nullptr, false)[0]["warnings"];
-    ASSERT_EQ(warnings.size(), 4u) << as_json.out;
-    const int rules[] = {14, 15, 16, 4};
+    ASSERT_EQ(warnings.size(), 6u) << as_json.out;
+    const int rules[] = {18, 14, 15, 16, 17, 16};
     for (std::size_t i = 0; i < warnings.size(); ++i) EXPECT_EQ(warnings[i]["rule"], rules[i]) << i;
+}
+
+// A prefix from which no dBase name can be made is refused under --mend.
+TEST(MendedCheck, PrefixesBeginADbaseName) {
+    for (const char* prefix : {"1X", "_A", "X\"Y", "A=B"}) {
+        for (const char* option : {"-v", "-p"}) {
+            GenResult refused = check(with_options(kFields, {"--mend", option, prefix}));
+            EXPECT_EQ(refused.status, 2) << option << " " << prefix;
+            EXPECT_NE(refused.err.find("begins no dBase name, which --mend needs"), std::string::npos)
+                << refused.err;
+            GenResult unmended = check(with_options(kFields, {option, prefix}));
+            EXPECT_NE(unmended.status, 2) << option << " " << prefix << ": " << unmended.err;
+        }
+    }
+    for (const char* prefix : {"", "M", "X_1", "ab9"}) {
+        GenResult taken = check(with_options(kFields, {"--mend", "-v", prefix, "-p", prefix}));
+        EXPECT_EQ(taken.status, 0) << prefix << ": " << taken.err << taken.out;
+    }
 }
 
 TEST(MendedCheck, FormatFilesTheMendReadsAreClean) {

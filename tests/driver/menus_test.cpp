@@ -287,6 +287,38 @@ TEST_F(Menus, DialogsRefuseTheirForbiddenCharacters) {
     }
 }
 
+// Under --mend every name made from a prefix must be a dBase name: one that does not
+// begin one comes back for editing; without the mend it stands.
+TEST_F(Menus, DialogsUnderTheMendRefusePrefixesThatBeginNoName) {
+    struct Case {
+        int index;
+        const char* typed;
+        bool mend;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {0, "1X", true, false},  {0, "1X", false, true}, {1, "_A", true, false}, {1, "_A", false, true},
+        {0, "A\"B", true, false}, {0, "X1_", true, true},  {1, "", true, true},    {0, "m", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.index) + " " + c.typed + (c.mend ? " --mend" : ""));
+        ui_reset();
+        start_run();
+        run_state().settings.mend = c.mend;
+        paint_opening_screen(kColourScheme);
+        script_keys({kKeyHome});
+        for (int i = 0; i < 30; ++i) script_keys({kKeyDel});
+        script_text(c.typed);
+        script_keys({kKeyEnter});
+        if (c.accepted) {
+            EXPECT_NO_THROW(option_dialog(c.index));
+            continue;
+        }
+        EXPECT_THROW(option_dialog(c.index), ScriptExhausted);
+        if (c.index == 0 && std::string(c.typed) == "1X") expect_golden_screen("driver_dialog_mend_refused");
+    }
+}
+
 // Insert mode lets any code into the field; a control code would split the generated
 // statements, so every setting refuses it and gives the text back for editing.
 TEST_F(Menus, DialogsRefuseControlCodesInEverySetting) {

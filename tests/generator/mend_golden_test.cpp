@@ -18,6 +18,7 @@ enum class Checked {
     kFully,        // every scenario
     kCompileOnly,  // compiled and linked; the scenarios need what the check cannot read
                    // or a table that is not there
+    kNot,          // a table that Harbour cannot make
 };
 
 struct MendCase {
@@ -87,6 +88,25 @@ const std::vector<MendCase> kCases = {
     {"no_dbase_file_name", "my-data", kSmall,
      {"@ 3,5 SAY 'Name' GET my-data->NAME", "@ 4,5 SAY CITY GET MY-DATA->CITY", "@ 5,5 SAY 'Amount' GET amount"},
      Checked::kCompileOnly},
+    // Numbers keep their decimals: the field's template where the GET has none.
+    {"decimals", "ACCOUNT",
+     {{"NAME", 'C', 20}, {"BALANCE", 'N', 10, 2}, {"RATE", 'N', 6, 3}, {"COUNT", 'N', 5}, {"SHARE", 'F', 8, 4}},
+     {"@ 3,5 SAY 'Name' GET NAME", "@ 4,5 SAY 'Balance' GET BALANCE", "@ 5,5 SAY 'Rate' GET RATE PICTURE '@Z'",
+      "@ 6,5 SAY 'Count' GET COUNT", "@ 7,5 SAY 'Share' GET SHARE PICTURE '999.9999'"}},
+    {"option_and_correct", "CUSTOMER", {{"NAME", 'C', 20}, {"OPTION", 'C', 1}, {"CORRECT", 'C', 1}},
+     {"@ 3,5 SAY 'Name' GET NAME", "@ 4,5 SAY 'Option' GET OPTION", "@ 5,5 SAY 'Correct' GET CORRECT"}},
+    {"empty_prefix", "CUSTOMER",
+     {{"NAME", 'C', 20}, {"CITY", 'C', 15}, {"AMOUNT", 'N', 8, 2}, {"OPTION", 'C', 1}, {"RECN", 'N', 6}},
+     {"@ 3,5 SAY 'Name' GET NAME", "@ 4,5 SAY 'City' GET CITY", "@ 5,5 SAY 'Amount' GET AMOUNT",
+      "@ 6,5 SAY 'Option' GET OPTION", "@ 7,5 SAY 'Number' GET RECN"},
+     Checked::kFully, "", ""},
+    {"names_collide", "CUSTOMER",
+     {{"CUSTNAME01", 'C', 10}, {"CUSTNAME02", 'C', 10}, {"CUSTNAME03", 'C', 10}},
+     {"@ 3,5 SAY 'First' GET CUSTNAME01", "@ 4,5 SAY 'Second' GET CUSTNAME02", "@ 5,5 SAY 'Third' GET CUSTNAME03"}},
+    // Harbour makes no table with such field names: golden only.
+    {"no_dbase_field_name", "CUSTOMER", {{"NAME", 'C', 20}, {"marker-col", 'C', 10}, {"2ND", 'N', 4}},
+     {"@ 3,5 SAY 'Name' GET NAME", "@ 4,5 SAY 'Marker' GET marker-col", "@ 5,5 SAY '2nd' GET 2ND"},
+     Checked::kNot},
 };
 
 void PrintTo(const MendCase& c, std::ostream* out) { *out << c.name; }
@@ -155,6 +175,7 @@ TEST_P(MendGolden, PassesTheXbaseCheck) {
     std::string why = xbase_check_unavailable();
     if (!why.empty()) GTEST_SKIP() << why;
     const MendCase& c = GetParam();
+    if (c.checked == Checked::kNot) GTEST_SKIP() << "Harbour cannot take this table";
     WrittenCase written_case = write_case(c);
     XbaseCheckInput input;
     input.dbf = written_case.dbf;

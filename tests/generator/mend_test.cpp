@@ -81,6 +81,73 @@ TEST(MendNames, SayExpressionsMoveOntoTheVariables) {
     }
 }
 
+// The variables under --mend: unique in their first 10 characters among the fields'
+// names and each other, ADDREC's and EDIT's own after them.
+TEST(MendNames, VariablesThatNeverMeetAFieldOrEachOther) {
+    struct Case {
+        const char* prefix;
+        std::vector<FieldLayout> fields;
+        std::vector<std::string> variables;  // "" for a field without one
+        std::vector<std::string> own;        // OPTION, CORRECT, RECN as named
+        std::vector<std::string> changes;
+    };
+    const std::vector<std::string> kOwn = {"OPTION", "CORRECT", "RECN"};
+    const Case cases[] = {
+        {"M", {{"FIRST_NAME", 'C', 10}}, {"MFIRST_NAME"}, kOwn, {}},
+        {"m", {{"first_name", 'C', 10}}, {"MFIRST_NAME"}, kOwn, {}},
+        {"M", {{"CUSTNAME01", 'C', 10}, {"CUSTNAME02", 'C', 10}}, {"MCUSTNAME01", "MCUSTNAME1"}, kOwn,
+         {"CUSTNAME02 -> MCUSTNAME1"}},
+        // A field's name is taken before any variable.
+        {"M", {{"CUSTNAME01", 'C', 10}, {"CUSTNAME02", 'C', 10}, {"MCUSTNAME1", 'C', 10}},
+         {"MCUSTNAME01", "MCUSTNAME2", "MMCUSTNAME1"}, kOwn, {"CUSTNAME02 -> MCUSTNAME2"}},
+        {"", {{"NAME", 'C', 10}}, {"NAME1"}, kOwn, {"NAME -> NAME1"}},
+        {"", {{"OPTION", 'C', 1}}, {"OPTION1"}, {"OPTION2", "CORRECT", "RECN"},
+         {"OPTION -> OPTION1", "OPTION -> OPTION2 (ADDREC and EDIT)"}},
+        {"M", {{"CORRECT", 'C', 1}, {"RECN", 'N', 5}}, {"MCORRECT", "MRECN"}, {"OPTION", "CORRECT1", "RECN1"},
+         {"CORRECT -> CORRECT1 (ADDREC and EDIT)", "RECN -> RECN1 (ADDREC and EDIT)"}},
+        // Ten numbered names later the number takes two characters.
+        {"",
+         {{"A", 'C', 1}, {"A1", 'C', 1}, {"A2", 'C', 1}, {"A3", 'C', 1}, {"A4", 'C', 1}, {"A5", 'C', 1},
+          {"A6", 'C', 1}, {"A7", 'C', 1}, {"A8", 'C', 1}, {"A9", 'C', 1}},
+         {"A10", "A11", "A21", "A31", "A41", "A51", "A61", "A71", "A81", "A91"}, kOwn,
+         {"A -> A10", "A1 -> A11", "A2 -> A21", "A3 -> A31", "A4 -> A41", "A5 -> A51", "A6 -> A61", "A7 -> A71",
+          "A8 -> A81", "A9 -> A91"}},
+        // Alike in their first 10 characters once the prefix is there.
+        {"M", {{"ABCDEFGHIJ", 'C', 1}, {"ABCDEFGHIK", 'C', 1}, {"ABCDEFGHIL", 'C', 1}},
+         {"MABCDEFGHIJ", "MABCDEFGH1", "MABCDEFGH2"}, kOwn,
+         {"ABCDEFGHIK -> MABCDEFGH1", "ABCDEFGHIL -> MABCDEFGH2"}},
+        {"MM", {{"ABCDEFGHIJ", 'C', 1}, {"ABCDEFGHIK", 'C', 1}},
+         {"MMABCDEFGHIJ", "MMABCDEFG1"}, kOwn, {"ABCDEFGHIK -> MMABCDEFG1"}},
+        // No variable for a memo field or a name that is no dBase name.
+        {"M", {{"NOTES", 'M', 10}, {"marker-col", 'C', 5}, {"", 'C', 5}, {"NAME", 'C', 5}},
+         {"", "", "", "MNAME"}, kOwn, {"marker-col: no dBase name, left out", "field 3: no dBase name, left out"}},
+    };
+    for (const Case& c : cases) {
+        auto run = run_with_fields(c.fields, c.prefix);
+        std::snprintf(run->alias_prefix, sizeof run->alias_prefix, "CUSTOMER->");
+        run->settings.mend = true;
+        MendNames names(*run);
+        SCOPED_TRACE(std::string("prefix '") + c.prefix + "', first field " + c.fields[0].name);
+        for (std::size_t i = 0; i < c.fields.size(); ++i) {
+            int field = static_cast<int>(i);
+            EXPECT_EQ(names.has_variable(field) ? names.variable(field) : "", c.variables[i]) << i;
+        }
+        EXPECT_EQ(std::vector<std::string>({names.own_option(), names.own_correct(), names.own_recn()}), c.own);
+        EXPECT_EQ(names.changes(), c.changes);
+    }
+}
+
+// Without --mend the variables are the prefix and the name as they stand.
+TEST(MendNames, WithoutTheMendTheVariablesAreThePrefixAndTheName) {
+    auto run = run_with_fields({{"NAME", 'C', 10}, {"name", 'C', 5}, {"marker-col", 'C', 5}, {"OPTION", 'C', 1}}, "");
+    MendNames names(*run);
+    EXPECT_EQ(names.variable(1), "name");
+    EXPECT_TRUE(names.has_variable(2));
+    EXPECT_EQ(names.variable(2), "marker-col");
+    EXPECT_EQ(names.own_option(), "OPTION");
+    EXPECT_TRUE(names.changes().empty());
+}
+
 std::string mended(const RunState& run) {
     struct Report final : GenerationReport {
         void format_file_missing(const char*) override { ++missing; }
@@ -143,6 +210,43 @@ TEST(MendedProcedures, WithoutATemporaryFileTheFormatFileIsReadAgain) {
         return mended(*run) == expected_bodies(20000) ? "" : "the bodies differ";
     });
     EXPECT_EQ(answer, "");
+}
+
+}  // namespace
+
+namespace {
+
+// A number's GET without a template gets the field's, so that it offers the decimals
+// and no more digits than the field holds.
+TEST(MendedProcedures, NumbersGetTheirFieldsTemplate) {
+    auto run = run_with_fields({{"BALANCE", 'N', 10, 2},
+                                {"COUNT", 'N', 5},
+                                {"TINY", 'N', 3, 2},
+                                {"ODD", 'N', 2, 4},
+                                {"SHARE", 'F', 8, 4},
+                                {"NAME", 'C', 10}});
+    std::snprintf(run->alias_prefix, sizeof run->alias_prefix, "CUSTOMER->");
+    run->settings.mend = true;
+    const std::pair<const char*, const char*> cases[] = {
+        {"@ 1,1 GET BALANCE", "@ 1,1 GET MBALANCE PICTURE '9999999.99'"},
+        {"@ 1,1 GET BALANCE PICTURE '@Z'", "@ 1,1 GET MBALANCE PICTURE '@Z 9999999.99'"},
+        {"@ 1,1 GET BALANCE PICT \"@Z \" RANGE 0,9", "@ 1,1 GET MBALANCE PICT \"@Z 9999999.99\" RANGE 0,9"},
+        {"@ 1,1 GET BALANCE RANGE 0,9", "@ 1,1 GET MBALANCE PICTURE '9999999.99' RANGE 0,9"},
+        {"@ 1,1 GET BALANCE PICTURE '99.9'", "@ 1,1 GET MBALANCE PICTURE '99.9'"},
+        {"@ 1,1 GET BALANCE PICTURE cPicture", "@ 1,1 GET MBALANCE PICTURE cPicture"},
+        {"@ 1,1 GET COUNT", "@ 1,1 GET MCOUNT PICTURE '99999'"},
+        {"@ 1,1 GET TINY", "@ 1,1 GET MTINY PICTURE '999'"},
+        {"@ 1,1 GET ODD", "@ 1,1 GET MODD"},  // decimals beyond the length: as written
+        {"@ 1,1 GET SHARE", "@ 1,1 GET MSHARE PICTURE '999.9999'"},
+        {"@ 1,1 GET NAME", "@ 1,1 GET MNAME"},
+    };
+    for (const auto& [line, expected] : cases) {
+        std::string path = write_temp_file(temp_dir(), "CUSTOMER.FMT", std::string(line) + "\r\n");
+        std::snprintf(run->settings.format_file_name, sizeof run->settings.format_file_name, "%s", path.c_str());
+        std::string file = mended(*run);
+        EXPECT_NE(file.find(crlf("**\n" + std::string(expected) + "\nREAD\n")), std::string::npos)
+            << line << "\n" << file.substr(0, 120);
+    }
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ PROCEDURE EDITDATA
 ** EDIT BUFFER
 **
 @ 3,5 say 'Name' get MNAME picture '@!'
-@ 4,5 say 'Balance' get MBALANCE
+@ 4,5 say 'Balance' get MBALANCE PICTURE '9999999999'
 @ 5,5 say 'Joined' get MJOINED
 @ 6,20 get MACTIVE
 READ

@@ -137,7 +137,7 @@ PROCEDURE EDITDATA
 @ 3,5 SAY 'Name' GET MNAME
 * NOTES is a memo field: not edited here
 * NOTES is a memo field: not edited here
-@ 6,5 SAY 'Balance' GET MBALANCE
+@ 6,5 SAY 'Balance' GET MBALANCE PICTURE '9999999999'
 READ
 RETURN
 ************************************************

@@ -134,7 +134,7 @@ PROCEDURE EDITDATA
 **
 @ 3,5 SAY 'Name' GET MNAME
 @ 4,5 SAY MCITY GET MCITY
-@ 5,5 SAY 'Amount' GET MAMOUNT
+@ 5,5 SAY 'Amount' GET MAMOUNT PICTURE '999999'
 READ
 RETURN
 ************************************************

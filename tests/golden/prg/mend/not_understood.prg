@@ -137,7 +137,7 @@ PROCEDURE EDITDATA
 * format file line 3 not used
 * format file line 4 not used
 * format file line 5 not used
-@ 8,5 SAY 'Amount' GET MAMOUNT
+@ 8,5 SAY 'Amount' GET MAMOUNT PICTURE '999999'
 READ
 RETURN
 ************************************************

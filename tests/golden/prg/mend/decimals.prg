@@ -1,0 +1,183 @@
+********************************************************************
+****                                                            ****
+***   PROCEDURE FILE CREATED WITH SCRIBLET                       ***
+****                                                            ****
+********************************************************************
+
+PROCEDURE ADDREC
+**
+** AD NEW RECORD
+**
+STORE 'N' TO CORRECT
+** DO PUBLIC   **THIS LINE IS NECCASARY IF NOT ALREADY IN CALLER'S FILE
+DO DISPSCRN
+DO BLANK
+DO WHILE .NOT. CORRECT$'YA'
+  DO EDITDATA
+  @ 24,2 SAY SPACE(77)
+  @ 24,2 SAY 'Is all data correct? (Y/N/A) ' GET CORRECT picture '!'
+  READ
+  @ 24,2 SAY SPACE(77)
+ENDDO
+IF CORRECT='Y'
+  APPEND BLANK
+  DO BUF2REC
+ENDIF
+RETURN
+************************************************
+PROCEDURE EDIT
+**
+**  EDIT DATA FIELD
+**
+**
+STORE ' ' TO OPTION
+STORE ' ' TO CORRECT
+STORE RECNO() TO RECN
+CLEAR
+DO DISPSCRN
+SET COLOR TO W+/N
+DO DISPDAT
+SET COLOR TO W/N
+DO WHILE OPTION<>'M'
+   IF RECNO()<>RECN
+      SET COLOR TO W+/N
+      DO DISPDAT
+      SET COLOR TO W/N
+      RECN=RECNO()
+   ENDIF
+   STORE ' ' TO OPTION
+   DO WHILE .NOT. OPTION$'+-PEDM'
+     STORE ' ' TO OPTION
+     @ 24,1 say '[+]Next  [-]Prev   [E]dit  [D]elete  [M]ain Menu' GET OPTION PICT '!'
+     READ
+   ENDDO
+   IF OPTION='+' .AND. .NOT. EOF()
+      SKIP
+      IF EOF().AND. .NOT. BOF()
+         SKIP -1
+      ENDIF
+   ENDIF
+   IF OPTION='-' .AND. .NOT. BOF()
+      SKIP -1
+   ENDIF
+   IF OPTION='E'
+      DO REC2BUF
+      RECN=-1
+      STORE 'N' TO CORRECT
+      DO WHILE .NOT. CORRECT$'YA'
+         DO EDITDATA
+         @ 24,1 SAY SPACE(78)
+         @ 24,1 SAY 'Is all data correct? (Yes/No/Abort) ' GET CORRECT PICT '!'
+         READ
+      ENDDO
+      IF CORRECT='Y'
+         DO BUF2REC
+      ENDIF
+   ENDIF
+   IF OPTION='D'
+      STORE 'N' TO CORRECT
+      @ 24,1 SAY SPACE(78)
+      @ 24,1 SAY 'Delete this record? (Yes/No) ' GET CORRECT PICT '!'
+      READ
+      IF CORRECT='Y'
+         DELETE
+         IF .NOT. EOF()
+             SKIP
+             IF EOF()
+                SKIP -1
+             ENDIF
+         ELSE
+             IF .NOT. BOF()
+                SKIP -1
+             ENDIF
+         ENDIF
+      ENDIF
+   ENDIF
+ENDDO
+RETURN
+************************************************
+PROCEDURE PUBLIC
+**
+** PUBLIC VARIABLE DECLARATION
+**
+PUBLIC MNAME, MBALANCE, MRATE, MCOUNT, MSHARE
+RETURN
+************************************************
+PROCEDURE BLANK
+**
+** BLANK DATA VARIABLES
+**
+STORE SPACE(LEN(NAME)) TO MNAME
+STORE 0.00 TO MBALANCE
+STORE 0.000 TO MRATE
+STORE 0 TO MCOUNT
+STORE 0.0000 TO MSHARE
+RETURN
+************************************************
+PROCEDURE REC2BUF
+**
+** STORE RECORD TO BUFFER FOR EDITS
+**
+STORE NAME TO MNAME
+STORE BALANCE TO MBALANCE
+STORE RATE TO MRATE
+STORE COUNT TO MCOUNT
+STORE SHARE TO MSHARE
+RETURN
+************************************************
+PROCEDURE BUF2REC
+**
+** REPLACE RECORD WITH BUFFER FROM EDITS
+**
+REPLACE NAME WITH MNAME, BALANCE WITH MBALANCE, RATE WITH MRATE, COUNT WITH MCOUNT
+REPLACE SHARE WITH MSHARE
+RETURN
+************************************************
+PROCEDURE EDITDATA
+**
+** EDIT BUFFER
+**
+@ 3,5 SAY 'Name' GET MNAME
+@ 4,5 SAY 'Balance' GET MBALANCE PICTURE '9999999.99'
+@ 5,5 SAY 'Rate' GET MRATE PICTURE '@Z 99.999'
+@ 6,5 SAY 'Count' GET MCOUNT PICTURE '99999'
+@ 7,5 SAY 'Share' GET MSHARE PICTURE '999.9999'
+READ
+RETURN
+************************************************
+PROCEDURE DISPSCRN
+**
+** DISPLAY SCREEN FOR FIELD LAYOUT
+**
+CLEAR
+@ 3,5 SAY 'Name'
+@ 4,5 SAY 'Balance'
+@ 5,5 SAY 'Rate'
+@ 6,5 SAY 'Count'
+@ 7,5 SAY 'Share'
+RETURN
+************************************************
+PROCEDURE BLNKDISP
+**
+** BLANK FIELD ON DISPLAY
+**
+@ 3,10 SAY SPACE(LEN(ACCOUNT->NAME))
+@ 4,13 SAY SPACE(10)   &&BALANCE
+@ 5,10 SAY SPACE(6)   &&RATE
+@ 6,11 SAY SPACE(5)   &&COUNT
+@ 7,11 SAY SPACE(8)   &&SHARE
+RETURN
+************************************************
+PROCEDURE DISPDAT
+**
+** DISPLAY DATA IN RECORD
+**
+@ 3,10 SAY ACCOUNT->NAME
+@ 4,13 SAY ACCOUNT->BALANCE
+@ 5,10 SAY ACCOUNT->RATE PICTURE '@Z'
+@ 6,11 SAY ACCOUNT->COUNT
+@ 7,11 SAY ACCOUNT->SHARE PICTURE '999.9999'
+RETURN
+*************************************
+***     END OF PROCEDURE FILE     ***
+*************************************
