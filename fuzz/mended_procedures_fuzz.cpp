@@ -1,0 +1,128 @@
+// The four format-file procedures under --mend, over any format file bytes and any field
+// table, prefixes and alias: the four are written whole and in order, every line ended
+// by CR LF, in space bounded by the format file's size, and a sink that fails part way
+// gets nothing more after its failure.
+#include <fuzzer/FuzzedDataProvider.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "generator/generator.h"
+#include "generator/mend.h"
+#include "settings/run_state.h"
+
+namespace {
+
+void check(bool fact, const char* what) {
+    if (!fact) {
+        std::fprintf(stderr, "%s\n", what);
+        std::abort();
+    }
+}
+
+// Takes bytes up to a limit, then refuses everything, as a full disk would.
+struct LimitedSink final : OutputSink {
+    explicit LimitedSink(std::size_t limit) : limit(limit) {}
+    bool write(const char* data, std::size_t size) override {
+        if (refused || bytes.size() + size > limit) {
+            refused = true;
+            ++writes_after_refusal;
+            return false;
+        }
+        bytes.append(data, size);
+        return true;
+    }
+    std::size_t limit;
+    bool refused = false;
+    int writes_after_refusal = 0;
+    std::string bytes;
+};
+
+struct NoReport final : GenerationReport {
+    void format_file_missing(const char*) override { check(false, "the format file was not found"); }
+};
+
+void copy_text(char* to, std::size_t room, const std::string& text) {
+    std::size_t length = text.size() < room - 1 ? text.size() : room - 1;
+    std::memcpy(to, text.data(), length);
+    to[length] = '\0';
+}
+
+RunState run;
+
+// The format file on disk, as the mend opens it by name: one file, rewritten each time.
+const std::string& format_path() {
+    static std::string path = [] {
+        char name[] = "/tmp/mended-fuzz-XXXXXX";
+        int fd = mkstemp(name);
+        check(fd >= 0, "no temporary format file");
+        close(fd);
+        return std::string(name);
+    }();
+    return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider input(data, size);
+    run = RunState{};
+    Settings& settings = run.settings;
+    settings.mend = true;
+    copy_text(settings.variable_prefix, sizeof settings.variable_prefix, input.ConsumeRandomLengthString(kPrefixMax));
+    copy_text(settings.procedure_prefix, sizeof settings.procedure_prefix, input.ConsumeRandomLengthString(kPrefixMax));
+    copy_text(run.alias_prefix, sizeof run.alias_prefix, input.ConsumeRandomLengthString(12) + "->");
+    run.field_table.count = input.ConsumeIntegralInRange<int>(0, 12);
+    for (int i = 0; i < run.field_table.count; ++i) {
+        FieldDescriptor& field = run.field_table.fields[i];
+        std::string name = input.ConsumeRandomLengthString(kFieldNameBytes);
+        std::memset(field.name, 0, kFieldNameBytes);
+        std::memcpy(field.name, name.data(), name.size() < kFieldNameBytes ? name.size() : kFieldNameBytes);
+        static const char kTypes[] = {'C', 'N', 'F', 'D', 'L', 'M', 'X'};
+        field.type = kTypes[input.ConsumeIntegral<unsigned char>() % sizeof kTypes];
+        field.length = input.ConsumeIntegral<unsigned char>();
+        field.decimals = input.ConsumeIntegral<unsigned char>();
+    }
+    unsigned limit_byte = input.ConsumeIntegral<unsigned char>();
+    std::size_t limit = limit_byte < 32 ? limit_byte * 97 : SIZE_MAX;
+    std::string format = input.ConsumeRemainingBytesAsString();
+    std::FILE* file = std::fopen(format_path().c_str(), "wb");
+    check(file != nullptr && std::fwrite(format.data(), 1, format.size(), file) == format.size(),
+          "the format file cannot be written");
+    std::fclose(file);
+    copy_text(settings.format_file_name, sizeof settings.format_file_name, format_path());
+
+    LimitedSink sink(limit);
+    NoReport report;
+    {
+        auto out = std::make_unique<ProcedureWriter>(sink);
+        write_mended_format_procedures(run, *out, report);
+        bool flushed = out->flush();
+        check(flushed == !sink.refused, "flush does not tell the failure");
+    }
+    check(sink.writes_after_refusal <= 1, "writes went on after the sink refused one");
+    const std::string& text = sink.bytes;
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
+        check(at > 0 && text[at - 1] == '\r', "a line feed without its carriage return");
+    // A statement is written at most four times over (BLNKDISP and DISPDAT write a SAY
+    // again), with bounded lines of its own.
+    check(text.size() <= 8192 + 16 * (format.size() + 1), "output out of proportion");
+    if (sink.refused) return 0;
+    std::size_t at = 0;
+    for (const char* name : {"EDITDATA", "DISPSCRN", "BLNKDISP", "DISPDAT"}) {
+        std::string head;
+        for (char c : "PROCEDURE " + std::string(settings.procedure_prefix) + name + "\n**\n") {
+            if (c == '\n') head += '\r';
+            head += c;
+        }
+        at = text.find(head, at);
+        check(at != std::string::npos, "a procedure is missing or out of order");
+    }
+    check(text.size() >= 8 && text.compare(text.size() - 8, 8, "RETURN\r\n") == 0, "DISPDAT does not end");
+    return 0;
+}
