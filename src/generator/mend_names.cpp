@@ -2,6 +2,8 @@
 // capitals after the alias, and SAY expressions moved onto the memory variables.
 #include "generator/mend_names.h"
 
+#include <unordered_set>
+
 #include "ascii.h"
 #include "cp437.h"
 #include "generator/format_statements.h"
@@ -62,27 +64,21 @@ std::string name_key(std::string_view name) { return in_capitals(name.substr(0, 
 
 // The first of natural, or natural cut and numbered 1, 2, ..., whose key none in taken
 // has. The chosen key joins taken.
-std::string unique_name(const std::string& natural, std::vector<std::string>& taken) {
-    auto is_free = [&](const std::string& name) {
-        std::string key = name_key(name);
-        for (const std::string& other : taken)
-            if (other == key) return false;
-        return true;
-    };
+std::string unique_name(const std::string& natural, std::unordered_set<std::string>& taken) {
     std::string chosen = natural;
-    for (unsigned n = 1; !is_free(chosen); ++n) {
+    for (unsigned n = 1; taken.count(name_key(chosen)) != 0; ++n) {
         std::string number = std::to_string(n);
         chosen = natural.substr(0, kDbaseNameMax - number.size()) + number;
     }
-    taken.push_back(name_key(chosen));
+    taken.insert(name_key(chosen));
     return chosen;
 }
 
 }  // namespace
 
 void MendNames::name_variables() {
-    std::vector<std::string> taken;  // the keys of every field's name, then of each variable given
-    for (const std::string& name : upper_names_) taken.push_back(name_key(name));
+    std::unordered_set<std::string> taken;  // the keys of every field's name, then of each variable given
+    for (const std::string& name : upper_names_) taken.insert(name_key(name));
     std::string prefix = in_capitals(run_.settings.variable_prefix);
     for (std::size_t i = 0; i < upper_names_.size(); ++i) {
         int field = static_cast<int>(i);

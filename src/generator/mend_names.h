@@ -52,6 +52,7 @@ public:
     // This table's field of that name ignoring case, or -1.
     int find_field(std::string_view name) const;
     const FieldDescriptor& field(int index) const { return run_.field_table.fields[index]; }
+    int field_count() const { return static_cast<int>(upper_names_.size()); }
 
 private:
     // The mended variables: each field's natural name (prefix and name in capitals)

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "generator/format_statements.h"
 #include "generator/mend.h"
@@ -46,14 +47,20 @@ public:
         if (spill_ != nullptr) std::fclose(spill_);
     }
 
+    // Held as written; the copy into the procedure file ends each line in CR LF.
     void write_output(std::string_view text) {
-        if (kBlock - used_ >= text.size()) {
-            std::memcpy(block_.get() + used_, text.data(), text.size());
-            used_ += text.size();
+        if (kBlock - used_ < text.size()) {
+            if (!spill(std::string_view(block_.get(), used_)) || !spill(text)) lost_ = true;
+            used_ = 0;
             return;
         }
-        if (!spill(std::string_view(block_.get(), used_)) || !spill(text)) lost_ = true;
-        used_ = 0;
+        char* to = block_.get() + used_;
+        if (text.size() <= kShortPiece) {
+            for (char c : text) *to++ = c;  // most pieces: a few characters, no call
+        } else {
+            std::memcpy(to, text.data(), text.size());
+        }
+        used_ += text.size();
     }
 
     // The whole body to the procedure file; false when it was lost before any of it
@@ -82,6 +89,7 @@ public:
 
 private:
     static constexpr std::size_t kBlock = std::size_t{64} * 1024;
+    static constexpr std::size_t kShortPiece = 16;
 
     bool spill(std::string_view text) {
         if (lost_ || text.empty()) return !lost_;
@@ -132,7 +140,10 @@ template <typename Out>
 class MendedBody {
 public:
     MendedBody(const MendNames& names, Out& out, FormatProcedure procedure)
-        : names_(names), out_(out), procedure_(procedure) {}
+        : names_(names), out_(out), procedure_(procedure) {
+        if (procedure != FormatProcedure::kEditdata) return;
+        for (int i = 0; i < names.field_count(); ++i) templates_.push_back(numeric_template(names.field(i)));
+    }
 
     void write(const FormatStatement& statement, const StatementFacts& facts) {
         const MendNames::Target& target = facts.target;
@@ -221,7 +232,7 @@ private:
         out_.write_output(text.substr(at, name - at));
         out_.write_output(names_.variable(target.field));
         at = name + statement.get_name.size();
-        std::string tmpl = numeric_template(names_.field(target.field));
+        const std::string& tmpl = templates_[static_cast<std::size_t>(target.field)];
         PictureParts parts;
         if (tmpl.empty() || (!statement.get_picture.empty() &&
                              (!split_picture(statement.get_picture, parts) || !parts.tmpl.empty()))) {
@@ -332,6 +343,7 @@ private:
     Out& out_;
     FormatProcedure procedure_;
     std::string scratch_;
+    std::vector<std::string> templates_;  // EDITDATA's: each field's numeric template, or ""
 };
 
 constexpr FormatProcedure kHeldProcedures[] = {FormatProcedure::kDispscrn, FormatProcedure::kBlnkdisp,
