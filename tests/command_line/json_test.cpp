@@ -341,12 +341,13 @@ TEST(Json, EveryRuleAsTheText) {
     DbfLayout layout;
     layout.fields = {{"NAME", 'C', 20},       {"CITY", 'C', 15},       {"AMOUNT", 'N', 8, 2},
                      {"NOTES", 'M', 10},      {"OPTION", 'C', 1},      {"ABCDEFGHIJK", 'C', 1},
-                     {"CUSTNAME01", 'C', 5},  {"CUSTNAME02", 'C', 5},  {"marker-col", 'C', 5}};
+                     {"CUSTNAME01", 'C', 5},  {"CUSTNAME02", 'C', 5},  {"marker-col", 'C', 5},  // 13, 18 with --mend
+                     {"ODD", 'N', 2, 3}};
     write_temp_file(dir, "t.dbf", dbf_bytes(layout));
     std::string long_label = "@ 7,5 SAY '" + std::string(1022 - 12, 'x') + "'";
     std::vector<std::string> lines = {
         "@ 1,1 GET T->NOTES",            // 3, and 14 with --mend
-        "@ 2,1 GET T->AMOUNT",           // 4
+        "@ 2,1 GET T->AMOUNT",           // 4 (--mend gives it its template)
         "@ 3,1 get T->NAME",             // 5
         "@ 4,5 say 'Gross amount'",      // 6
         "@ 5,1 GET CITY",                // 7
@@ -355,6 +356,7 @@ TEST(Json, EveryRuleAsTheText) {
         "@ 8,5 SAY 'City' GET T->CITY",  // 12
         "@ 10,5 SAY 'Due' VALID .T.",    // 15 with --mend
         "@ 11,5 SAY 'Date' GET e:date",  // 16 with --mend
+        "@ 12,5 SAY 'Odd' GET T->ODD",   // 17 with --mend
     };
     std::string format;
     for (const std::string& line : lines) format += line + "\r\n";
@@ -369,7 +371,8 @@ TEST(Json, EveryRuleAsTheText) {
     json mended = expect_json_as_text(dir, {"--mend", "t"});
     ASSERT_TRUE(mended.contains("warnings"));
     std::set<int> mend_rules = rules_of(mended);
-    for (int rule : {4, 14, 15, 16}) EXPECT_EQ(mend_rules.count(rule), 1u) << rule;
+    // What the mend leaves undone, and nothing it mends.
+    EXPECT_EQ(mend_rules, (std::set<int>{14, 15, 16, 17, 18}));
 }
 
 struct SharedTable {
@@ -417,7 +420,8 @@ TEST(Json, EverySharedTableAsItsListingAndItsChecks) {
         }
         EXPECT_GT(read, 0);
         // Real tables and format files meet several rules; the missing format file too.
-        EXPECT_GT(rules_seen.size(), 2u);
+        // The mend leaves fewer: the missing format file and the fields left out here.
+        EXPECT_GT(rules_seen.size(), mend ? 1u : 2u);
         std::string seen;
         for (int rule : rules_seen) seen += " " + std::to_string(rule);
         RecordProperty(mend ? "rules_with_mend" : "rules", seen);
