@@ -44,6 +44,8 @@ fail() {
         echo "--- the pane:"
         screen | tidy
         echo "---"
+    else
+        echo "  (no pane to show: its tmux server is not running)"
     fi
 }
 
@@ -120,13 +122,18 @@ record_bytes() {
 
 keys() { tmux -L "$SOCKET" send-keys "$@"; }
 typed() { tmux -L "$SOCKET" send-keys -l "$1"; }
-screen() { tmux -L "$SOCKET" capture-pane -p "$@"; }
+# Quiet when the server has gone, so that a wait polling it does not flood the
+# output; the failure says so once.
+screen() { tmux -L "$SOCKET" capture-pane -p "$@" 2>/dev/null; }
 row() { screen | sed -n "$(($1 + 1))p"; }
 program_pid() { cat "$RUN/pid"; }
 # The pane's terminal modes now, read from outside.
-pane_modes() { stty -g < "$(tmux -L "$SOCKET" display -p '#{pane_tty}')"; }
+pane_modes() {
+    local tty
+    tty=$(tmux -L "$SOCKET" display -p '#{pane_tty}' 2>/dev/null) && [ -n "$tty" ] && stty -g < "$tty"
+}
 modes_are() { [ "$(pane_modes)" = "$1" ]; }
-alternate_screen() { [ "$(tmux -L "$SOCKET" display -p '#{alternate_on}')" = 1 ]; }
+alternate_screen() { [ "$(tmux -L "$SOCKET" display -p '#{alternate_on}' 2>/dev/null)" = 1 ]; }
 main_screen() { ! alternate_screen; }
 exit_status() { cat "$RUN/status"; }
 

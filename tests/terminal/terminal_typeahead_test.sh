@@ -9,7 +9,7 @@ SCRIBLET=$WORK/late-start
 go=$ROOT/go
 printf '#!/bin/sh\nuntil [ -e %q ]; do sleep 0.05; done\nexec %q "$@"\n' "$go" "$real" > "$SCRIBLET"
 chmod +x "$SCRIBLET"
-cursor_row_is() { [ "$(tmux -L "$SOCKET" display -p '#{cursor_y}')" = "$1" ]; }
+cursor_row_is() { [ "$(tmux -L "$SOCKET" display -p '#{cursor_y}' 2>/dev/null)" = "$1" ]; }
 highlighted_display_struct() { screen -e | grep -F "Display Struct" | grep -qF $'\e[97m'; }
 
 # At the name prompt: the name and Enter, then two Downs for the main menu.
