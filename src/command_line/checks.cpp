@@ -96,16 +96,6 @@ constexpr TemplateVariable kTemplateVariables[] = {
     {"RECN", "EDIT uses a memory variable"},
 };
 
-// Quotes of dBase strings: '...', "..." and [...].
-char closing_quote(char c) {
-    switch (c) {
-    case '\'': return '\'';
-    case '"': return '"';
-    case '[': return ']';
-    default: return 0;
-    }
-}
-
 // Where the quoted text holding text[at] opens, or kNoPosition when text[at] is not
 // inside one. A quote that is never closed runs to the end of the line.
 std::size_t quote_around(std::string_view text, std::size_t at) {

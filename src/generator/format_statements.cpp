@@ -24,16 +24,6 @@ std::string_view trimmed(std::string_view text) {
 
 bool all_blank(std::string_view text) { return trimmed(text).empty(); }
 
-// '...', "..." and [...] are dBase's quoted texts.
-char closing_quote(char c) {
-    switch (c) {
-    case '\'': return '\'';
-    case '"': return '"';
-    case '[': return ']';
-    default: return 0;
-    }
-}
-
 // One past the quote that closes the text opening at `at`, or kNowhere.
 std::size_t past_quote(std::string_view text, std::size_t at) {
     std::size_t end = text.find(closing_quote(text[at]), at + 1);

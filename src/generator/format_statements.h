@@ -89,6 +89,12 @@ constexpr bool is_word_byte(char c) {
     return is_ascii_letter(c) || (c >= '0' && c <= '9') || c == '_' || static_cast<unsigned char>(c) >= 0x80;
 }
 
+// The quote that closes a dBase quoted text opened by c ('...', "..." or [...]), or 0
+// when c opens none.
+constexpr char closing_quote(char c) {
+    return c == '\'' ? '\'' : c == '"' ? '"' : c == '[' ? ']' : 0;
+}
+
 // When text[at] opens a quoted text ('...', "..." or [...]): one past its closing
 // quote, or the text's size when it is never closed. Otherwise `at` itself.
 std::size_t past_quoted_text(std::string_view text, std::size_t at);
