@@ -27,6 +27,18 @@ struct GenResult {
 // left closed, or a pipe nobody reads from (its reader closed before the run).
 enum class Stream { kCaptured, kClosed, kBrokenPipe };
 
+// In a forked child: becomes scriblet-gen with these arguments, or exits with 126.
+[[noreturn]] inline void exec_gen(const std::vector<std::string>& args) {
+    std::string program = SCRIBLET_GEN_BIN;
+    std::vector<std::string> copies = args;
+    std::vector<char*> argv;
+    argv.push_back(program.data());
+    for (std::string& arg : copies) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(126);
+}
+
 // Runs scriblet-gen in directory cwd. Standard output goes to stdout_path when one is
 // given (opened for appending, so a test can point it at a file that must survive).
 inline GenResult run_gen(const std::vector<std::string>& args, const std::string& cwd,
@@ -35,13 +47,6 @@ inline GenResult run_gen(const std::vector<std::string>& args, const std::string
     std::string capture = temp_dir();
     std::string out_path = stdout_path.empty() ? capture + "/stdout" : stdout_path;
     std::string err_path = capture + "/stderr";
-    std::vector<char*> argv;
-    std::string program = SCRIBLET_GEN_BIN;
-    argv.push_back(program.data());
-    std::vector<std::string> copies = args;
-    for (std::string& arg : copies) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-
     GenResult result;
     pid_t child = fork();
     if (child == 0) {
@@ -61,8 +66,7 @@ inline GenResult run_gen(const std::vector<std::string>& args, const std::string
         place(err_stream, 2, err);
         for (int fd : {in, out, err, broken[1]})
             if (fd > 2) close(fd);
-        execv(argv[0], argv.data());
-        _exit(126);
+        exec_gen(args);
     }
     int wait_status = 0;
     if (child < 0 || waitpid(child, &wait_status, 0) != child) return result;

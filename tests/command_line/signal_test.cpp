@@ -17,12 +17,11 @@
 #include <thread>
 #include <vector>
 
+#include "command_line_support.h"
 #include "dbf_builder.h"
 #include "golden.h"
 
 namespace {
-
-bool file_there(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
 bool temporary_file_in(const std::string& dir) {
     DIR* listing = opendir(dir.c_str());
@@ -62,14 +61,7 @@ pid_t start_writing(const std::string& dir, const std::vector<std::string>& args
         rlimit no_core{0, 0};
         setrlimit(RLIMIT_CORE, &no_core);
         for (int signal_number : ignored) signal(signal_number, SIG_IGN);
-        std::vector<char*> argv;
-        std::string program = SCRIBLET_GEN_BIN;
-        argv.push_back(program.data());
-        std::vector<std::string> copies = args;
-        for (std::string& arg : copies) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(126);
+        exec_gen(args);
     }
     if (child < 0) return -1;
     // Polled, not timed: the signal goes once the temporary file is being written. The
@@ -157,7 +149,7 @@ TEST(GenSignals, AFolderRenamedWhileWritingKeepsTheOldOrTheNewFileAndNoTemporary
             ASSERT_EQ(waitpid(child, &status, 0), child);
         } while (!WIFEXITED(status) && !WIFSIGNALED(status));
         EXPECT_FALSE(temporary_file_in(moved)) << "signal " << signal_number;
-        EXPECT_FALSE(file_there(out)) << "nothing is made under the old name";
+        EXPECT_FALSE(file_exists(out)) << "nothing is made under the old name";
         std::string left = read_file(moved + "/CUST.PRG");
         if (signal_number == 0) {
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
