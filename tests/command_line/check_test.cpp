@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "dbf/dbf.h"
 #include "command_line_support.h"
 
 namespace {
@@ -440,13 +439,7 @@ TEST(Check, EveryAcceptedSharedFile) {
     std::vector<SharedFile> formats = shared_files("fmt", &format_tables);
     int checked = 0;
     auto run_check = [&](const std::string& table, const std::string& format) {
-        std::FILE* stream = std::fopen(table.c_str(), "rb");
-        ASSERT_NE(stream, nullptr);
-        DbfHeader header;
-        FieldTable fields;
-        bool accepted = read_dbf_header(stream, header, fields) >= 0;
-        std::fclose(stream);
-        if (!accepted) return;
+        if (!dbf_header_accepted(table)) return;
         std::vector<std::string> args = {"--check"};
         if (!format.empty()) args.insert(args.end(), {"-f", format});
         args.push_back(base_name(table));

@@ -6,13 +6,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "dbf/dbf.h"
 #include "dbf_builder.h"
 #include "golden.h"
 
@@ -123,6 +126,18 @@ inline std::vector<SharedFile> shared_files(const std::string& kind,
         }
     }
     return files;
+}
+
+// Whether the header reader accepts the data file at path.
+inline bool dbf_header_accepted(const std::string& path) {
+    std::FILE* stream = std::fopen(path.c_str(), "rb");
+    EXPECT_NE(stream, nullptr) << path;
+    if (stream == nullptr) return false;
+    DbfHeader header;
+    FieldTable fields;
+    bool accepted = read_dbf_header(stream, header, fields) >= 0;
+    std::fclose(stream);
+    return accepted;
 }
 
 inline std::string directory_of(const std::string& path) {

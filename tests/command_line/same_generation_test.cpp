@@ -155,13 +155,7 @@ TEST(SameGeneration, EveryAcceptedSharedFile) {
     int compared = 0;
     for (const SharedFile& file : files) {
         SCOPED_TRACE(file.relative);
-        std::FILE* stream = std::fopen(file.path.c_str(), "rb");
-        ASSERT_NE(stream, nullptr);
-        DbfHeader header;
-        FieldTable table;
-        bool accepted = read_dbf_header(stream, header, table) >= 0;
-        std::fclose(stream);
-        if (!accepted) continue;
+        if (!dbf_header_accepted(file.path)) continue;
         expect_same_file(directory_of(file.path), base_name(file.path), {});
         ++compared;
     }
@@ -178,13 +172,7 @@ TEST(SameGeneration, SharedFormatFilesWithTheirTables) {
         std::string table = shared_testdata(tables[i]);
         if (table.empty()) continue;
         SCOPED_TRACE(formats[i].relative);
-        std::FILE* stream = std::fopen(table.c_str(), "rb");
-        ASSERT_NE(stream, nullptr);
-        DbfHeader header;
-        FieldTable fields;
-        bool accepted = read_dbf_header(stream, header, fields) >= 0;
-        std::fclose(stream);
-        if (!accepted) continue;
+        if (!dbf_header_accepted(table)) continue;
         Settings3 settings;
         settings.format_file = formats[i].path;
         expect_same_file(directory_of(table), base_name(table), settings);
