@@ -174,19 +174,8 @@ std::size_t find_top_level(std::string_view text, std::size_t from, char wanted)
 
 // One past the parenthesis that closes the one at `at`, or kNowhere.
 std::size_t past_parenthesis(std::string_view text, std::size_t at) {
-    int depth = 0;
-    for (std::size_t i = at; i < text.size(); ++i) {
-        char c = text[i];
-        if (closing_quote(c) != 0) {
-            i = past_quote(text, i);
-            if (i == kNowhere) return kNowhere;
-            --i;
-            continue;
-        }
-        if (c == '(') ++depth;
-        if (c == ')' && --depth == 0) return i + 1;
-    }
-    return kNowhere;
+    std::size_t close = find_top_level(text, at + 1, ')');
+    return close == kNowhere ? kNowhere : close + 1;
 }
 
 // Operands with operators between them, as far as can be told without knowing the
