@@ -254,30 +254,30 @@ std::string shown_listing(const RunState& run) {
     return text;
 }
 
-int check(const RunState& run, RunWarnings& warnings) {
+// The table's warnings, then the format file's unless the run goes without one. false
+// when the format file it would read cannot be opened.
+bool check_inputs(const RunState& run, RunWarnings& warnings) {
     check_table(run, warnings);
-    std::FILE* format =
-        run.settings.no_format_file ? nullptr : open_format_file(format_file_of(run.settings));
-    if (format != nullptr) {
-        check_format_file(run, format, warnings);
-        std::fclose(format);
-    } else if (!run.settings.no_format_file) {
+    if (run.settings.no_format_file) return true;
+    std::FILE* format = open_format_file(format_file_of(run.settings));
+    if (format == nullptr) return false;
+    check_format_file(run, format, warnings);
+    std::fclose(format);
+    return true;
+}
+
+int check(const RunState& run, RunWarnings& warnings) {
+    if (!check_inputs(run, warnings))
         warnings.format_file_missing(
             format_file_missing_message(run.settings.format_file_name).c_str());
-    }
     return warnings.count() > 0 ? kGenWarnings : kGenDone;
 }
 
 // The table's and the format file's warnings, on standard error before the file is made.
-// With --quiet none would be shown, so the format file is not read for them.
+// With --quiet none would be shown, so the format file is not read for them. A missing
+// format file is the generation's to tell, as the interactive run does.
 void warn_before_generating(const RunState& run, RunWarnings& warnings, bool quiet) {
-    if (quiet) return;
-    check_table(run, warnings);
-    if (run.settings.no_format_file) return;
-    std::FILE* format = open_format_file(format_file_of(run.settings));
-    if (format == nullptr) return;  // the generation tells of it, as the interactive run does
-    check_format_file(run, format, warnings);
-    std::fclose(format);
+    if (!quiet) check_inputs(run, warnings);
 }
 
 int generate(const RunState& run, const Destination& place, bool quiet) {
