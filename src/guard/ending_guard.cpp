@@ -31,10 +31,7 @@ void on_ending_signal(int signal_number) {
     // Every other signal is held while this runs (see guard_ending), so the hooks run
     // once and the first signal is the one the process ends by.
     run_ending_hooks();
-    struct sigaction default_action {};
-    default_action.sa_handler = SIG_DFL;
-    sigemptyset(&default_action.sa_mask);
-    sigaction(signal_number, &default_action, nullptr);
+    set_signal_handler(signal_number, SIG_DFL);
     // Sent again, then let through: the default action ends the process here.
     std::raise(signal_number);
     sigset_t this_one;
@@ -51,7 +48,6 @@ void guard_ending(int signal_number) {
     action = {};
     action.sa_handler = on_ending_signal;
     sigfillset(&action.sa_mask);
-    action.sa_flags = 0;
     sigaction(signal_number, &action, nullptr);
 }
 
