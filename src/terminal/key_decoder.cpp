@@ -79,6 +79,8 @@ DecodedKey decode_csi(const unsigned char* bytes, int count, bool settle) {
     if (!is_final(bytes[end])) return dropped(end);
     int length = end + 1;
     if (length > kLongestSequence) return dropped(length);
+    // No key's sequence has an intermediate byte.
+    if (end > 2 && is_intermediate(bytes[end - 1])) return dropped(length);
 
     // The first parameter, up to ';'; modifiers after it are not told apart.
     char first[kLongestSequence] = "";
@@ -86,8 +88,6 @@ DecodedKey decode_csi(const unsigned char* bytes, int count, bool settle) {
     for (int i = 2; i < end && bytes[i] != ';' && is_parameter(bytes[i]); ++i)
         first[first_length++] = static_cast<char>(bytes[i]);
     first[first_length] = '\0';
-    bool has_intermediate = end > 2 && is_intermediate(bytes[end - 1]);
-    if (has_intermediate) return dropped(length);
 
     char canonical[kLongestSequence + 4];
     unsigned char final_byte = bytes[end];
