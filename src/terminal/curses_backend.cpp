@@ -152,23 +152,18 @@ void draw_cell(CursesBackend::State& state, bool utf8, int row, int col, Cell ce
     attr_t attrs;
     short pair;
     curses_attribute(state, cell.attribute, attrs, pair);
-    switch (glyph_form(cell.character, utf8, state.line_drawing)) {
-    case GlyphForm::kUnicode: {
+    GlyphForm form = glyph_form(cell.character, utf8, state.line_drawing);
+    if (form == GlyphForm::kUnicode) {
         wchar_t text[2] = {state.wide[cell.character], L'\0'};
         cchar_t wide{};
         setcchar(&wide, text, attrs, pair, nullptr);
         mvadd_wch(row, col, &wide);
         return;
     }
-    case GlyphForm::kLineDrawing:
-        mvaddch(row, col, acs_glyph(box_shape(cell.character)) | attrs | static_cast<chtype>(COLOR_PAIR(pair)));
-        return;
-    case GlyphForm::kAscii:
-        mvaddch(row, col,
-                static_cast<chtype>(static_cast<unsigned char>(ascii_glyph(cell.character))) | attrs |
-                    static_cast<chtype>(COLOR_PAIR(pair)));
-        return;
-    }
+    chtype glyph = form == GlyphForm::kLineDrawing
+                       ? acs_glyph(box_shape(cell.character))
+                       : static_cast<chtype>(static_cast<unsigned char>(ascii_glyph(cell.character)));
+    mvaddch(row, col, glyph | attrs | static_cast<chtype>(COLOR_PAIR(pair)));
 }
 
 void draw_too_small_notice() {
