@@ -248,9 +248,7 @@ bool is_operand_sequence(std::string_view text, bool commas) {
 bool is_expression(std::string_view text) {
     if (text.empty()) return false;
     if (closing_quote(text[0]) != 0 && past_quote(text, 0) == text.size()) return true;
-    bool digits = true;
-    for (std::size_t i = 0; i < text.size() && digits; ++i) digits = text[i] >= '0' && text[i] <= '9';
-    return digits || is_operand_sequence(text, false);
+    return is_number(text) || is_operand_sequence(text, false);
 }
 
 std::string_view between(std::string_view text, std::size_t from, std::size_t to) {
