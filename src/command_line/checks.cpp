@@ -117,10 +117,7 @@ std::size_t quote_around(std::string_view text, std::size_t at) {
 
 // The quoted text that opens at `opened`, delimiters included, cut for a message.
 std::string quoted_text(std::string_view text, std::size_t opened) {
-    char closing = closing_quote(text[opened]);
-    std::size_t end = text.find(closing, opened + 1);
-    end = end == std::string_view::npos ? text.size() : end + 1;
-    std::string_view quote = text.substr(opened, end - opened);
+    std::string_view quote = text.substr(opened, past_quoted_text(text, opened) - opened);
     if (quote.size() <= kQuoteShown) return as_text(quote);
     return as_text(quote.substr(0, kQuoteShown)) + "...";
 }
@@ -133,10 +130,8 @@ template <typename Match>
 std::size_t find_word(std::string_view text, std::size_t from, Match matches) {
     std::size_t i = 0;
     while (i < text.size()) {
-        char closing = closing_quote(text[i]);
-        if (closing != 0) {
-            std::size_t end = text.find(closing, i + 1);
-            i = end == std::string_view::npos ? text.size() : end + 1;
+        if (std::size_t past = past_quoted_text(text, i); past != i) {
+            i = past;
             continue;
         }
         if (is_blank(text[i])) {
