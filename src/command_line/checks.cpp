@@ -364,7 +364,7 @@ public:
             return;
         }
         // Every other number gets its field's template.
-        if ((field.type == 'N' || field.type == 'F') && field.decimals != 0 && field.decimals >= field.length)
+        if (has_decimals(field) && field.decimals >= field.length)
             warn(kMendDecimalsLeft, get + ": " + as_text(field_name(field)) + " has " +
                                         std::to_string(unsigned{field.decimals}) + " decimals in a length of " +
                                         std::to_string(unsigned{field.length}) +
