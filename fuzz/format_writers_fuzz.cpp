@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "generator/generator.h"
 #include "procedure_text.h"
 #include "settings/run_state.h"
@@ -22,30 +23,6 @@ void check(bool fact, const char* what, const std::string& procedure) {
         std::fprintf(stderr, "%s: %s\n", procedure.c_str(), what);
         std::abort();
     }
-}
-
-// Takes bytes up to a limit, then refuses everything, as a full disk would.
-struct LimitedSink final : OutputSink {
-    explicit LimitedSink(std::size_t limit) : limit(limit) {}
-    bool write(const char* data, std::size_t size) override {
-        if (refused || bytes.size() + size > limit) {
-            refused = true;
-            ++writes_after_refusal;
-            return false;
-        }
-        bytes.append(data, size);
-        return true;
-    }
-    std::size_t limit;
-    bool refused = false;
-    int writes_after_refusal = 0;
-    std::string bytes;
-};
-
-void copy_text(char* to, std::size_t room, const std::string& text) {
-    std::size_t length = text.size() < room - 1 ? text.size() : room - 1;
-    std::memcpy(to, text.data(), length);
-    to[length] = '\0';
 }
 
 RunState run;
@@ -103,8 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     copy_text(settings.procedure_prefix, sizeof settings.procedure_prefix, tail.text(kPrefixMax));
     bool alias_from_file = tail.byte() & 1;
     std::string alias = tail.text(12);
-    unsigned limit_byte = tail.byte();
-    std::size_t limit = limit_byte < 32 ? limit_byte * 97 : SIZE_MAX;
+    std::size_t limit = sink_limit(tail.byte());
     // What is left is the format file, less the bytes the table takes from its end.
     std::string whole(reinterpret_cast<const char*>(data), input.remaining_bytes());
     std::string format = whole;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "fuzz_support.h"
 #include "generator/generator.h"
 #include "generator/mend.h"
 #include "settings/run_state.h"
@@ -25,33 +26,9 @@ void check(bool fact, const char* what) {
     }
 }
 
-// Takes bytes up to a limit, then refuses everything, as a full disk would.
-struct LimitedSink final : OutputSink {
-    explicit LimitedSink(std::size_t limit) : limit(limit) {}
-    bool write(const char* data, std::size_t size) override {
-        if (refused || bytes.size() + size > limit) {
-            refused = true;
-            ++writes_after_refusal;
-            return false;
-        }
-        bytes.append(data, size);
-        return true;
-    }
-    std::size_t limit;
-    bool refused = false;
-    int writes_after_refusal = 0;
-    std::string bytes;
-};
-
 struct NoReport final : GenerationReport {
     void format_file_missing(const char*) override { check(false, "the format file was not found"); }
 };
-
-void copy_text(char* to, std::size_t room, const std::string& text) {
-    std::size_t length = text.size() < room - 1 ? text.size() : room - 1;
-    std::memcpy(to, text.data(), length);
-    to[length] = '\0';
-}
 
 RunState run;
 
@@ -88,8 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         field.length = input.ConsumeIntegral<unsigned char>();
         field.decimals = input.ConsumeIntegral<unsigned char>();
     }
-    unsigned limit_byte = input.ConsumeIntegral<unsigned char>();
-    std::size_t limit = limit_byte < 32 ? limit_byte * 97 : SIZE_MAX;
+    std::size_t limit = sink_limit(input.ConsumeIntegral<unsigned char>());
     std::string format = input.ConsumeRemainingBytesAsString();
     std::FILE* file = std::fopen(format_path().c_str(), "wb");
     check(file != nullptr && std::fwrite(format.data(), 1, format.size(), file) == format.size(),
