@@ -41,8 +41,6 @@ const char* arithmetic_reading(char c) {
     }
 }
 
-bool is_name_character(char c) { return is_ascii_letter(c) || (c >= '0' && c <= '9') || c == '_'; }
-
 // A field that dBase cannot name as the statements name it: what those statements
 // become. "" for a name that dBase can take.
 std::string name_hazard(const RunState& run, int field_number, const FieldDescriptor& field) {
@@ -75,7 +73,7 @@ std::string name_hazard(const RunState& run, int field_number, const FieldDescri
         return field_text + "a dBase name begins with a letter, and this one with \"" +
                escaped_name(name.substr(0, 1)) + "\": " + stored +
                " and the other statements that name the field cannot compile";
-    char odd = *std::find_if_not(name.begin(), name.end(), is_name_character);
+    char odd = *std::find_if_not(name.begin(), name.end(), is_dbase_name_character);
     std::string text = field_text + "the name holds \"" + escaped_name(std::string_view(&odd, 1)) +
                        "\", and a dBase name only letters, digits and underscores: ";
     if (const char* reading = arithmetic_reading(odd))

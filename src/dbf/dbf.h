@@ -45,6 +45,8 @@ constexpr std::size_t kDbaseNameMax = 10;
 // Whether dBase can name a field so: a letter, then letters, digits or underscores, at
 // most 10 characters. Small letters count, as dBase compares names in capitals.
 bool is_dbase_name(std::string_view name);
+// A letter, digit or underscore: what a dBase name holds after its first letter.
+bool is_dbase_name_character(char c);
 
 // Why a file is not ours.
 enum class HeaderRefusal {
