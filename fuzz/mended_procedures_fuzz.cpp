@@ -15,6 +15,7 @@
 #include "fuzz_support.h"
 #include "generator/generator.h"
 #include "generator/mend.h"
+#include "procedure_text.h"
 #include "settings/run_state.h"
 
 namespace {
@@ -91,12 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (sink.refused) return 0;
     std::size_t at = 0;
     for (const char* name : {"EDITDATA", "DISPSCRN", "BLNKDISP", "DISPDAT"}) {
-        std::string head;
-        for (char c : "PROCEDURE " + std::string(settings.procedure_prefix) + name + "\n**\n") {
-            if (c == '\n') head += '\r';
-            head += c;
-        }
-        at = text.find(head, at);
+        at = text.find(crlf("PROCEDURE " + std::string(settings.procedure_prefix) + name + "\n**\n"), at);
         check(at != std::string::npos, "a procedure is missing or out of order");
     }
     check(text.size() >= 8 && text.compare(text.size() - 8, 8, "RETURN\r\n") == 0, "DISPDAT does not end");
