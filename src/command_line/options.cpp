@@ -3,7 +3,6 @@
 
 #include <cstring>
 #include <string_view>
-#include <utility>
 
 #include "ascii.h"
 #include "cp437.h"
@@ -169,13 +168,18 @@ int check_combination(const GenOptions& options, std::string& error) {
         return -1;
     }
     // Under --mend every name made from a prefix must be a dBase name.
-    const std::pair<const char*, const std::string*> kPrefixes[] = {
-        {"--variable-prefix", &options.variable_prefix}, {"--procedure-prefix", &options.procedure_prefix}};
-    for (const auto& [option, value] : kPrefixes) {
-        SettingKind kind = value == &options.variable_prefix ? SettingKind::kVariablePrefix
-                                                             : SettingKind::kProcedurePrefix;
-        if (!options.mend || check_setting(kind, *value, true).verdict != SettingCheck::kNoNameStart) continue;
-        error = std::string(option) + ": " + shown_value(*value) +
+    struct Prefix {
+        const char* option;
+        const std::string& value;
+        SettingKind kind;
+    };
+    const Prefix kPrefixes[] = {
+        {"--variable-prefix", options.variable_prefix, SettingKind::kVariablePrefix},
+        {"--procedure-prefix", options.procedure_prefix, SettingKind::kProcedurePrefix}};
+    for (const Prefix& prefix : kPrefixes) {
+        if (!options.mend || check_setting(prefix.kind, prefix.value, true).verdict != SettingCheck::kNoNameStart)
+            continue;
+        error = std::string(prefix.option) + ": " + shown_value(prefix.value) +
                 " begins no dBase name, which --mend needs: a prefix is empty or a letter followed "
                 "by letters, digits or underscores";
         return -1;
