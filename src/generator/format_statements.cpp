@@ -105,8 +105,6 @@ struct Found {
     std::size_t end;
 };
 
-// The first keyword at or after `from` outside quotes and parentheses, or kNone at the
-// end. A word after "->" or before it is a name of an alias's, never a keyword.
 // What each byte is to the scans, so that each looks at a byte once.
 enum class ByteClass : unsigned char { kOther, kWord, kQuote, kOpen, kClose, kAmpersand };
 
@@ -128,6 +126,8 @@ constexpr ByteClasses kByteClasses;
 
 ByteClass class_of(char c) { return kByteClasses.of[static_cast<unsigned char>(c)]; }
 
+// The first keyword at or after `from` outside quotes and parentheses, or kNone at the
+// end. A word after "->" or before it is a name of an alias's, never a keyword.
 Found next_keyword(std::string_view text, std::size_t from) {
     int depth = 0;
     std::size_t i = from;
