@@ -328,7 +328,7 @@ private:
 class MendedFormatChecker {
 public:
     MendedFormatChecker(const RunState& run, WarningSink& sink)
-        : run_(run), sink_(sink), names_(run), file_(resolve_name(format_file_of(run.settings))) {}
+        : sink_(sink), names_(run), file_(resolve_name(format_file_of(run.settings))) {}
 
     int warnings() const { return warnings_; }
 
@@ -382,7 +382,6 @@ private:
         sink_.warning({file_, line_number_, rule, text});
     }
 
-    const RunState& run_;
     WarningSink& sink_;
     MendNames names_;
     std::string file_;
