@@ -21,8 +21,9 @@ foreach(layer ui terminal files dbf settings generator driver command_line)
     add_executable(${layer}_tests ${layer_tests})
     target_link_libraries(${layer}_tests PRIVATE scriblet_test_support GTest::gtest_main)
     add_dependencies(${layer}_tests scriblet scriblet-gen)
+    # A test that skips itself (Harbour or ../shared absent) is counted as not run.
     gtest_discover_tests(${layer}_tests DISCOVERY_TIMEOUT 30
-      PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8")
+      PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8" SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
   endif()
 endforeach()
 
