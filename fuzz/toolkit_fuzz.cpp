@@ -19,6 +19,7 @@
 #include "cp437.h"
 #include "driver/main_menu.h"
 #include "driver/structure_window.h"
+#include "driver/screen_state.h"
 #include "settings/settings.h"
 #include "script_backend.h"
 #include "ui/console.h"
@@ -416,8 +417,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ui_reset();
     field_open = menu_open = scrolling_open = false;
     run_state() = RunState{};
-    run_state().colours = input.ConsumeBool() ? kMonochromeScheme : kColourScheme;
-    paint_opening_screen(run_state().colours);
+    screen_state().colours = input.ConsumeBool() ? kMonochromeScheme : kColourScheme;
+    paint_opening_screen(screen_state().colours);
     script_on_key(check_at_key);
 
     using Step = void (*)(FuzzedDataProvider&);

@@ -76,7 +76,7 @@ void paint_opening_screen(const ColourScheme& colours) {
 }
 
 void main_menu_loop() {
-    const ColourScheme& colours = run_state().colours;
+    const ColourScheme& colours = screen_state().colours;
     WindowHandle window =
         open_window(3, 1, 8, 25, colours.main_attr, kDoubleLine, kShadow);
     window_title(window, "Main Menu", colours.main_highlight_attr);
@@ -96,7 +96,7 @@ void main_menu_loop() {
 }
 
 void options_menu() {
-    const ColourScheme& colours = run_state().colours;
+    const ColourScheme& colours = screen_state().colours;
     WindowHandle window =
         open_window(10, 20, 16, 45, colours.options_attr, kSingleLine, kShadow);
     window_title(window, "Options menu", colours.options_highlight_attr);
@@ -118,12 +118,12 @@ void option_dialog(int index) {
     // the checks would refuse (MY-DATA\CUST.PRG) never holds the user in the dialog.
     const std::string opened = text;
 
-    WindowHandle window = open_window(19, 5, 21, dialog.right, run.colours.dialog_attr,
-                                      kSingleLine, kShadow);
+    const Attribute attr = screen_state().colours.dialog_attr;
+    WindowHandle window = open_window(19, 5, 21, dialog.right, attr, kSingleLine, kShadow);
     // However the edit ends, the text stands; a refused one is simply edited again.
     do {
         window_print(window, dialog.prompt, 0, 0, kWindowAttribute);
-        edit_setting(dialog, text, run.colours.dialog_attr);
+        edit_setting(dialog, text, attr);
     } while (text != opened &&
              check_setting(dialog.kind, text, run.settings.mend).verdict != SettingCheck::kAccepted);
     close_window(window);

@@ -1,7 +1,7 @@
 // The main menu and the options menu with its five dialogs.
 #pragma once
 
-#include "settings/run_state.h"
+#include "driver/screen_state.h"
 
 // The background with the title line at the foot: what every window opens over.
 void paint_opening_screen(const ColourScheme& colours);

@@ -10,6 +10,7 @@
 #include "cp437.h"
 #include "dbf/dbf.h"
 #include "driver/main_menu.h"
+#include "driver/screen_state.h"
 #include "files/files.h"
 #include "generator/generator.h"
 #include "settings/settings.h"
@@ -131,9 +132,11 @@ int scriblet_main(int argc, char** argv, Platform& platform) {
 
     RunState& run = run_state();
     run = RunState{};
+    ScreenState& look = screen_state();
+    look = ScreenState{};
     int video_mode = get_video_mode();
     bool mono_switch = has_mono_switch(argc, argv);
-    run.colours = choose_colours(video_mode, mono_switch);
+    look.colours = choose_colours(video_mode, mono_switch);
 
     // The last name names the file; a lone name, or a name and the switch, is not
     // asked about.
@@ -208,7 +211,7 @@ int scriblet_main(int argc, char** argv, Platform& platform) {
         return kFailureStatus;
     }
     set_backend(screen);
-    paint_opening_screen(run.colours);
+    paint_opening_screen(look.colours);
     derive_names(run);
 
     main_menu_loop();

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "dbf/structure.h"
+#include "driver/screen_state.h"
 #include "ui/console.h"
 #include "ui/screen.h"
 #include "ui/window.h"
@@ -56,18 +57,18 @@ std::string_view last_characters(std::string_view text, std::size_t count) {
 }  // namespace
 
 void show_structure_window() {
-    const RunState& run = run_state();
+    const ScreenState& screen = screen_state();
     WindowHandle window =
-        open_window(run.structure_row - 1, run.structure_column - 1, run.structure_row + 20,
-                    run.structure_column + 45, kStructureAttr, kSingleLine, kShadow);
+        open_window(screen.structure_row - 1, screen.structure_column - 1, screen.structure_row + 20,
+                    screen.structure_column + 45, kStructureAttr, kSingleLine, kShadow);
     window_title(window, "Display Structure", kWindowAttribute);
-    display_structure(run);
+    display_structure(run_state());
     hide_cursor();
     close_window(window);
 }
 
 void display_structure(const RunState& run) {
-    const int origin_row = run.structure_row, origin_col = run.structure_column;
+    const int origin_row = screen_state().structure_row, origin_col = screen_state().structure_column;
     const DbfHeader& header = run.header;
     const FieldTable& table = run.field_table;
 

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "dbf/dbf.h"
-#include "ui/screen.h"
 
 constexpr int kNameCapacity = 4096 + 4;  // any path the file system allows, plus ".DBF"
 constexpr int kInteractiveNameMax = 63;  // as typed or given to the interactive program
@@ -34,19 +33,6 @@ struct Settings {
     bool mend = false;  // the format file read as dBase reads it (--mend)
 };
 
-struct ColourScheme {
-    Attribute screen_attr;
-    Attribute title_attr;
-    Attribute main_attr;
-    Attribute main_highlight_attr;
-    Attribute options_attr;
-    Attribute options_highlight_attr;
-    Attribute dialog_attr;
-};
-
-constexpr ColourScheme kColourScheme{0x37, 0x3F, 0x17, 0x1F, 0x47, 0x4F, 0x17};
-constexpr ColourScheme kMonochromeScheme{0x70, 0x78, 0x07, 0x0F, 0x07, 0x0F, 0x70};
-
 struct RunState {
     char data_file_name[kNameCapacity] = "";  // upper-cased, ".DBF" appended
     char data_file_typed[kNameCapacity] = ""; // as typed, its extension appended alike
@@ -55,9 +41,6 @@ struct RunState {
     DbfHeader header;
     FieldTable field_table;
     Settings settings;
-    ColourScheme colours = kColourScheme;
-    int structure_row = 2;      // origin of the structure display
-    int structure_column = 32;
 };
 
 // The one run of this process.

@@ -148,7 +148,3 @@ bool has_mono_switch(int argc, char** argv) {
     }
     return false;
 }
-
-const ColourScheme& choose_colours(int video_mode, bool mono_switch) {
-    return video_mode == 7 || mono_switch ? kMonochromeScheme : kColourScheme;
-}

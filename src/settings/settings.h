@@ -1,5 +1,5 @@
 // The rules both programs apply to the run's settings: the data file name and the
-// names derived from it, the colour scheme, and what each text setting may hold.
+// names derived from it, and what each text setting may hold.
 #pragma once
 
 #include <string_view>
@@ -67,6 +67,3 @@ bool is_mono_switch(const char* arg);
 // True when an argument before "--", the program's own name included, is "-M" in
 // either case.
 bool has_mono_switch(int argc, char** argv);
-
-// Monochrome in video mode 7 or with the switch; colour otherwise.
-const ColourScheme& choose_colours(int video_mode, bool mono_switch);

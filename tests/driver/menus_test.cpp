@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "driver/main_menu.h"
+#include "driver/screen_state.h"
 #include "settings/settings.h"
 #include "fake_platform.h"
 #include "golden.h"
@@ -34,7 +35,7 @@ std::string cells_of_golden(const std::string& name) {
 void start_run(bool mono = false) {
     RunState& run = run_state();
     run = RunState{};
-    run.colours = mono ? kMonochromeScheme : kColourScheme;
+    screen_state().colours = mono ? kMonochromeScheme : kColourScheme;
     std::strcpy(run.data_file_name, "CUST.DBF");
     derive_names(run);
 }
@@ -113,7 +114,7 @@ TEST_F(Menus, ScreenAfterEveryWindowClosesIsTheOpeningScreen) {
         run_state().data_file = std::fopen("cust.dbf", "rb");
         ASSERT_EQ(read_dbf_header(run_state().data_file, run_state().header,
                                   run_state().field_table), 6);
-        paint_opening_screen(run_state().colours);
+        paint_opening_screen(screen_state().colours);
         const std::string opening = cells_dump();
         EXPECT_EQ(opening, cells_of_golden(mono ? "driver_opening_mono" : "driver_opening_colour"));
 

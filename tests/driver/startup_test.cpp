@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/screen_state.h"
 #include "settings/settings.h"
 #include "fake_platform.h"
 #include "golden.h"
@@ -146,7 +147,7 @@ TEST_F(StartUp, ArgumentTable) {
         script_keys({kKeyEsc});  // leaves the main menu
         int status = run_program(platform, c.args);
         EXPECT_EQ(platform.prompts, c.asked ? 1 : 0);
-        EXPECT_EQ(run_state().colours.screen_attr,
+        EXPECT_EQ(screen_state().colours.screen_attr,
                   (c.mono ? kMonochromeScheme : kColourScheme).screen_attr);
         EXPECT_EQ(run_state().settings.mend, c.mend);
         if (c.opened != nullptr) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "customer_table.h"
+#include "driver/screen_state.h"
 #include "driver/structure_window.h"
 #include "golden.h"
 #include "script_backend.h"
