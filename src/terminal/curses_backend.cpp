@@ -18,6 +18,7 @@
 #include "terminal/cell_look.h"
 #include "terminal/terminal_guard.h"
 #include "terminal/terminal_io.h"
+#include "terminal/too_small_notice.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ struct CursesBackend::State {
     short pair_of[kTerminalBackgrounds][kTerminalColours] = {};  // 0: not made yet
     short next_pair = 1;
     bool line_drawing = false;  // the terminal has its own line-drawing set
+    bool alternate_screen = false;  // leaving it gives the shell's screen back
     wchar_t wide[256] = {};
     // The bytes that shape the cursor and put back the terminal's own; empty when the
     // terminal cannot shape it.
@@ -167,14 +169,9 @@ void draw_cell(CursesBackend::State& state, bool utf8, int row, int col, Cell ce
 }
 
 void draw_too_small_notice() {
-    std::string notice = "Scriblet needs a terminal of at least 80 columns and 25 rows; this one has " +
-                         std::to_string(COLS) + " columns and " + std::to_string(LINES) +
-                         " rows. Please make it larger.";
     erase();
-    int width = COLS > 0 ? COLS : 1;
     int row = 0;
-    for (std::size_t at = 0; at < notice.size() && row < LINES; at += static_cast<std::size_t>(width))
-        mvaddnstr(row++, 0, notice.c_str() + at, width);
+    for (const std::string& line : too_small_notice(COLS, LINES)) mvaddstr(row++, 0, line.c_str());
 }
 
 }  // namespace
@@ -193,7 +190,8 @@ std::string why_no_full_screen(const char* term, const TerminalKind& kind) {
                "\" (TERM) is not known here, so the full screen cannot start\n";
     if (!kind.addressable)
         return std::string("scriblet: the terminal type \"") + term +
-               "\" cannot place the cursor, so the full screen cannot start\n";
+               "\" cannot place the cursor, so the full screen cannot start; scriblet-gen "
+               "writes the procedure file without a screen\n";
     return "";
 }
 
@@ -219,6 +217,7 @@ void learn_terminal(CursesBackend::State& state, const TerminalKind& kind, bool 
     bool coloured = colours && has_colors() && start_color() == OK;
     state.depth = colour_depth(coloured, coloured ? COLORS : 0);
     state.line_drawing = capability("acsc") != nullptr;
+    state.alternate_screen = capability("rmcup") != nullptr;
     for (int byte = 0; byte < 256; ++byte) state.wide[byte] = wide_glyph(static_cast<unsigned char>(byte));
     state.underline_cursor = kind.underline_cursor;
     state.block_cursor = kind.block_cursor;
@@ -234,6 +233,19 @@ std::string leaving_bytes(const CursesBackend::State& state) {
     reset += state.usual_cursor;
     append_unpadded(reset, capability(capability("rmcup") != nullptr ? "rmcup" : "clear"));
     return reset;
+}
+
+// Without an alternate screen the shell goes on on the program's screen, which curses
+// leaves standing with the cursor at its foot: the terminal is cleared, as the program
+// clears the grid at its end, and the cursor put where the program put it (at the
+// home corner when it was off the grid).
+std::string program_screen_left() {
+    std::string bytes;
+    append_unpadded(bytes, capability("clear"));
+    const char* place = capability("cup");
+    if (place != nullptr && screen_cursor_visible())
+        append_unpadded(bytes, tiparm(place, screen_cursor_row(), screen_cursor_col()));
+    return bytes;
 }
 
 }  // namespace
@@ -280,7 +292,9 @@ void CursesBackend::end() {
     if (!state.active) return;
     state.active = false;
     endwin();
-    if (!state.usual_cursor.empty()) write_all(STDOUT_FILENO, state.usual_cursor);
+    std::string after = state.usual_cursor;
+    if (!state.alternate_screen) after += program_screen_left();
+    if (!after.empty()) write_all(STDOUT_FILENO, after);
     terminal_given_back();
     delscreen(state.screen);
     state.screen = nullptr;

@@ -28,7 +28,7 @@ while IFS='|' read -r case why; do
 done <<'EOF'
 -u TERM|TERM is not set
 TERM=|TERM is not set
-TERM=dumb|"dumb" cannot place the cursor
+TERM=dumb|"dumb" cannot place the cursor, so the full screen cannot start; scriblet-gen writes the procedure file without a screen
 TERM=no-such-terminal-here|"no-such-terminal-here" (TERM) is not known here
 EOF
 
@@ -64,9 +64,12 @@ first=$(screen -e | sed -n 1p)
 keys Escape
 expect_status 0
 
-# Too small: a notice, keys kept; large enough: the screen, and the kept keys acted on.
+# Too small: a notice broken at blanks, keys kept; large enough: the screen, and the
+# kept keys acted on.
 start -s 70x20 -- CUSTOMER.DBF
 wait_text "at least 80 columns and 25 rows"
+[ "$(row 1)" = "has 70 columns and 20 rows. Please make it larger." ] ||
+    fail "the notice's second line is \"$(row 1)\""
 screen_has "Main Menu" && fail "the menu was drawn on a terminal too small for it"
 keys Down Down
 tmux -L "$SOCKET" resize-window -x 80 -y 25
@@ -80,7 +83,7 @@ wait_gone "Display Structure"
 
 # Resized while running: the notice, then everything back as it was.
 tmux -L "$SOCKET" resize-window -x 60 -y 25
-wait_text "at least 80 columns and 25 rows"
+wait_text "at least 80 columns and 25"
 tmux -L "$SOCKET" resize-window -x 80 -y 25
 wait_opening_screen
 wait_text "║ Create Procedure File ║"

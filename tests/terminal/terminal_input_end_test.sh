@@ -16,9 +16,9 @@ while IFS='|' read -r moment wanted options args; do
 done <<'EOF_CASES'
 name prompt|Enter Dbase data file name: ||
 main menu|Create Procedure File||CUSTOMER.DBF
-window too small, a key held back|Scriblet needs a ter|--size 20x5 --key x|CUSTOMER.DBF
+window too small, a key held back|Scriblet needs a|--size 20x5 --key x|CUSTOMER.DBF
 main menu, standard error closed|Create Procedure File|--close-stderr|CUSTOMER.DBF
-window too small, standard error closed|Scriblet needs a ter|--size 20x5 --key x --close-stderr|CUSTOMER.DBF
+window too small, standard error closed|Scriblet needs a|--size 20x5 --key x --close-stderr|CUSTOMER.DBF
 EOF_CASES
 
 finish

@@ -1,5 +1,6 @@
 # The full screen on a real terminal: the opening screen's cells and colours in both
-# schemes, code page 437 box lines as Unicode, the insert cursor, and a clean exit.
+# schemes, code page 437 box lines as Unicode, the insert cursor, and a clean exit with
+# an alternate screen and without one.
 . "$(dirname "$0")/lib.sh"
 
 ESC=$'\e'
@@ -40,6 +41,19 @@ done <<'EOF'
 colour none ^[37m^[46m ^[97m
 mono -M ^[30m^[47m ^[90m
 EOF
+
+# A terminal without an alternate screen: the end clears it and leaves the cursor at
+# row 1, column 1, where the shell's next line then begins.
+for term in vt100 linux; do
+    start TERM=$term -- CUSTOMER.DBF
+    wait_opening_screen || continue
+    keys Escape
+    expect_status 0 || continue
+    wait_text SHELL-SCREEN-AFTER || continue
+    left=$(screen | tidy)
+    [ "$left" = $'\n SHELL-SCREEN-AFTER' ] || fail "$term: the end left \"$left\""
+    cmp -s "$RUN/stty.before" "$RUN/stty.after" || fail "$term: terminal modes changed"
+done
 
 # The insert cursor: a block while Insert is on, the underline otherwise, in a dialog.
 start -- CUSTOMER.DBF
