@@ -19,6 +19,7 @@
 #include "files/files.h"
 #include "generator/generator.h"
 #include "generator/output_place.h"
+#include "generator/procedure_frame.h"
 #include "guard/ending_guard.h"
 #include "settings/settings.h"
 

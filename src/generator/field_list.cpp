@@ -7,6 +7,7 @@
 
 #include "generator/generator.h"
 #include "generator/mend_names.h"
+#include "generator/procedure_frame.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "generator/format_reader.h"
 #include "generator/format_rules.h"
 #include "generator/generator.h"
+#include "generator/procedure_frame.h"
 
 namespace {
 
@@ -63,25 +64,6 @@ void write_blank_width(ProcedureWriter& out, const FieldDescriptor* field,
 }
 
 }  // namespace
-
-void write_format_procedure_start(const RunState& run, ProcedureWriter& out, FormatProcedure procedure) {
-    switch (procedure) {
-    case FormatProcedure::kEditdata: write_procedure_header(run, out, "EDITDATA", "** EDIT BUFFER"); return;
-    case FormatProcedure::kDispscrn:
-        write_procedure_header(run, out, "DISPSCRN", "** DISPLAY SCREEN FOR FIELD LAYOUT");
-        out.write_output("CLEAR\n");
-        return;
-    case FormatProcedure::kBlnkdisp: write_procedure_header(run, out, "BLNKDISP", "** BLANK FIELD ON DISPLAY"); return;
-    case FormatProcedure::kDispdat: write_procedure_header(run, out, "DISPDAT", "** DISPLAY DATA IN RECORD"); return;
-    }
-}
-
-// DISPDAT, the last procedure, has no separator: the closing banner follows.
-void write_format_procedure_end(ProcedureWriter& out, FormatProcedure procedure) {
-    if (procedure == FormatProcedure::kEditdata) out.write_output("READ\n");
-    out.write_output("RETURN\n");
-    if (procedure != FormatProcedure::kDispdat) out.write_output(kProcedureSeparator);
-}
 
 void write_editdata(const RunState& run, ProcedureWriter& out, std::FILE* format) {
     write_format_procedure_start(run, out, FormatProcedure::kEditdata);

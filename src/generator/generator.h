@@ -27,9 +27,6 @@ public:
     virtual void format_file_missing(const char* message) = 0;
 };
 
-// What a missing format file is told as: "FORMAT FILE name NOT FOUND".
-std::string format_file_missing_message(const char* format_file_name);
-
 // Banner to closing banner, in one pass. Opens the format file (settings'
 // format_file_name) anew for each of the four procedures that read it, unless
 // settings' no_format_file says there is none; with --mend, once for all four.
@@ -50,18 +47,6 @@ void write_dispscrn(const RunState& run, ProcedureWriter& out, std::FILE* format
 void write_blnkdisp(const RunState& run, ProcedureWriter& out, std::FILE* format);
 void write_dispdat(const RunState& run, ProcedureWriter& out, std::FILE* format);
 void write_closing_banner(ProcedureWriter& out);
-
-// The four format procedures' own lines around their bodies: the header block (and
-// DISPSCRN's CLEAR), then READ for EDITDATA, RETURN and the separator but after DISPDAT.
-enum class FormatProcedure { kEditdata, kDispscrn, kBlnkdisp, kDispdat };
-void write_format_procedure_start(const RunState& run, ProcedureWriter& out, FormatProcedure procedure);
-void write_format_procedure_end(ProcedureWriter& out, FormatProcedure procedure);
-
-// The pieces every procedure is made of: the header block ("PROCEDURE " with the
-// procedure prefix and name, "**", the title line, "**") and the separator line.
-constexpr std::string_view kProcedureSeparator = "************************************************\n";
-void write_procedure_header(const RunState& run, ProcedureWriter& out, std::string_view name,
-                            std::string_view title);
 
 // A prefixed field name longer than this is listed in the error list.
 constexpr int kNameLengthLimit = 11;

@@ -13,6 +13,7 @@
 #include "generator/format_statements.h"
 #include "generator/mend.h"
 #include "generator/mend_names.h"
+#include "generator/procedure_frame.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The procedure file's frame: banner, error list, ADDREC, EDIT, closing banner, and the
+// The procedure file: banner, error list, ADDREC, EDIT, closing banner, and the
 // order in which every procedure is written.
 #include <cstdio>
 #include <cstring>
@@ -12,6 +12,7 @@
 #include "ascii.h"
 #include "generator/mend.h"
 #include "generator/mend_names.h"
+#include "generator/procedure_frame.h"
 
 namespace {
 
@@ -204,10 +205,6 @@ void write_from_format(const RunState& run, ProcedureWriter& out, GenerationRepo
 
 }  // namespace
 
-std::string format_file_missing_message(const char* format_file_name) {
-    return std::string("FORMAT FILE ") + format_file_name + " NOT FOUND";
-}
-
 bool name_too_long(const RunState& run, int field_index) {
     std::size_t length = std::strlen(run.settings.variable_prefix) +
                          field_name(run.field_table.fields[field_index]).size();
@@ -260,16 +257,6 @@ void write_addrec(const RunState& run, ProcedureWriter& out) {
 void write_edit(const RunState& run, ProcedureWriter& out) {
     write_lines(run, out, kEdit, std::size(kEdit));
     out.write_output(kProcedureSeparator);
-}
-
-void write_procedure_header(const RunState& run, ProcedureWriter& out, std::string_view name,
-                            std::string_view title) {
-    out.write_output("PROCEDURE ");
-    out.write_output(run.settings.procedure_prefix);
-    out.write_output(name);
-    out.write_output("\n**\n");
-    out.write_output(title);
-    out.write_output("\n**\n");
 }
 
 void write_closing_banner(ProcedureWriter& out) { out.write_output(kClosingBanner); }
