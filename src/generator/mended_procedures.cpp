@@ -195,7 +195,7 @@ private:
         out_.write_output(" not used\n");
     }
 
-    // A quoted text names no field.
+    // EDITDATA's SAY expression on the memory variables; a quoted text names no field.
     void write_say_expression(const FormatStatement& statement) {
         if (statement.say_is_text) {
             out_.write_output(statement.say_expression);
@@ -268,16 +268,10 @@ private:
         return std::string(field.length, '9');
     }
 
-    // The SAY statement of DISPSCRN: up to the end of the SAY's PICTURE clause, its
-    // expression on the memory variables.
-    void write_say_part(const FormatStatement& statement) {
-        std::string_view text = statement.text;
-        std::size_t expression = offset_in(text, statement.say_expression);
-        std::size_t after = expression + statement.say_expression.size();
-        out_.write_output(text.substr(0, expression));
-        write_say_expression(statement);
-        write_line(text.substr(after, statement.say_part.size() - after));
-    }
+    // The SAY statement of DISPSCRN: up to the end of the SAY's PICTURE clause, as
+    // written, so its fields are the record's as in BLNKDISP and DISPDAT. ADDREC and
+    // EDIT show the screen before BLANK or REC2BUF gives a memory variable its value.
+    void write_say_part(const FormatStatement& statement) { write_line(statement.say_part); }
 
     std::string_view reference(const FormatStatement& statement, const MendNames::Target& target) const {
         if (target.names == MendNames::Names::kField) return names_.field_reference(target.field);

@@ -58,6 +58,10 @@ const std::vector<MendCase> kCases = {
      {"@ 3,5 SAY 'Name' PICTURE '@!' GET CUSTOMER->NAME", "@ 4,5 SAY TRIM(CUSTOMER->NAME) + ':' GET CITY",
       "@ 5,5 SAY 'Amount' + SPACE(2) GET AMOUNT PICTURE '@Z 999999'"},
      Checked::kCompileOnly},
+    // ADDREC shows the screen before BLANK, EDIT before REC2BUF: a field in a SAY
+    // expression must be the record's there, never its memory variable.
+    {"say_field", "CUSTOMER", {{"NAME", 'C', 10}, {"CITY", 'C', 10}},
+     {"@ 2,5 SAY \"Name: \" + NAME", "@ 4,5 SAY \"City\" GET CITY"}},
     {"memo_get", "CUSTOMER", kCustomer,
      {"@ 3,5 SAY 'Name' GET CUSTOMER->NAME", "@ 4,5 SAY 'Notes' GET NOTES", "@ 5,5 GET CUSTOMER->notes",
       "@ 6,5 SAY 'Balance' GET BALANCE"}},
@@ -65,11 +69,9 @@ const std::vector<MendCase> kCases = {
      {"@ 1,0 CLEA", "@ 2,1 CLEA TO 10,60", "@ 2,1 TO 10,60 DOUB", "@ 3,5 SAY 'Name' GET NAME PICT '@!'",
       "@ 4,5 SAY 'City' GET CITY VALI .T.", "@ 5,5 SAY 'Amount' GET AMOUNT PICT '999999' RANG 0,500000",
       "@ 11,0"}},
-    // The check reads a format file line by line.
     {"continued", "CUSTOMER", kSmall,
      {"@ 3,5 SAY 'Name' ;", "   GET CUSTOMER->NAME ;  && the name", "   PICTURE '@!'",
-      "@ 4,5 SAY 'City' GET CITY"},
-     Checked::kCompileOnly},
+      "@ 4,5 SAY 'City' GET CITY"}},
     {"comments", "CUSTOMER", kSmall,
      {"* The customer screen ;", "NOTE  written by hand", "&& a comment of its own",
       "@ 3,5 SAY 'Name' GET CUSTOMER->NAME  && the customer's name", "", "@ 4,5 SAY 'R&D && more' GET CITY",

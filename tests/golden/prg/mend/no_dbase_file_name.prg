@@ -144,7 +144,7 @@ PROCEDURE DISPSCRN
 **
 CLEAR
 @ 3,5 SAY 'Name'
-@ 4,5 SAY MCITY
+@ 4,5 SAY CITY
 @ 5,5 SAY 'Amount'
 RETURN
 ************************************************

@@ -144,7 +144,7 @@ PROCEDURE DISPSCRN
 **
 CLEAR
 @ 3,5 SAY 'Name' PICTURE '@!'
-@ 4,5 SAY TRIM(MNAME) + ':'
+@ 4,5 SAY TRIM(CUSTOMER->NAME) + ':'
 @ 5,5 SAY 'Amount' + SPACE(2)
 RETURN
 ************************************************

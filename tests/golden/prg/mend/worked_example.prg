@@ -150,7 +150,7 @@ PROCEDURE DISPSCRN
 CLEAR
 @ 2,1 TO 10,60 DOUBLE
 @ 3,5 SAY 'Name'
-@ 8,5 SAY MNAME
+@ 8,5 SAY CUSTOMER->NAME
 RETURN
 ************************************************
 PROCEDURE BLNKDISP
