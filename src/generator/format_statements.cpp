@@ -512,14 +512,16 @@ bool StatementReader::next(FormatStatement& statement) {
 bool split_picture(std::string_view picture, PictureParts& parts) {
     std::string_view inside;
     if (!is_single_quoted_text(picture, inside)) return false;
-    parts = PictureParts{};
+    std::size_t function_end = 0;
+    std::size_t template_start = 0;
     if (!inside.empty() && inside[0] == '@') {
         std::size_t blank = inside.find(' ');
-        parts.function = inside.substr(0, blank);
-        if (blank != kNowhere) parts.tmpl = inside.substr(blank + 1);
-    } else {
-        parts.tmpl = inside;
+        function_end = blank == kNowhere ? inside.size() : blank;
+        template_start = blank == kNowhere ? inside.size() : blank + 1;
     }
+    parts.function = inside.substr(0, function_end);
+    parts.tmpl = inside.substr(template_start);
+    parts.template_blank = all_blank(parts.tmpl);
     return true;
 }
 

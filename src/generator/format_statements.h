@@ -70,11 +70,14 @@ private:
 void parse_statement(std::string_view text, FormatStatement& statement);
 
 // A quoted PICTURE text split as dBase reads it: the function part ("@" and its
-// letters, with the blank after it) and the template. false when the picture is not
-// one quoted text.
+// letters, up to the blank after it) and the template. false when the picture is not
+// one quoted text. Both views lie in the picture, empty ones where their part would
+// stand, so a template can go in where there is none.
 struct PictureParts {
     std::string_view function;  // "@Z", or empty
     std::string_view tmpl;      // "9999.99", or empty
+    // A GET takes a template of blanks alone for none, as an empty one.
+    bool template_blank = true;
 };
 bool split_picture(std::string_view picture, PictureParts& parts);
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -235,13 +236,14 @@ private:
         at = name + statement.get_name.size();
         const std::string& tmpl = templates_[static_cast<std::size_t>(target.field)];
         PictureParts parts;
-        if (tmpl.empty() || (!statement.get_picture.empty() &&
-                             (!split_picture(statement.get_picture, parts) || !parts.tmpl.empty()))) {
+        bool no_template = statement.get_picture.empty() ||
+                           (split_picture(statement.get_picture, parts) && parts.template_blank);
+        if (tmpl.empty() || !no_template) {
             write_line(text.substr(at));
             return;
         }
         // A number's GET without a template offers no decimals and takes any width: the
-        // field's template goes in, after the name or after the PICTURE's function.
+        // field's template goes in, after the name or in the PICTURE's place for one.
         if (statement.get_picture.empty()) {
             out_.write_output(" PICTURE '");
             out_.write_output(tmpl);
@@ -249,12 +251,11 @@ private:
             write_line(text.substr(at));
             return;
         }
-        std::size_t function_end = offset_in(text, parts.function) + parts.function.size();
-        if (text[function_end] == ' ') ++function_end;  // '@Z ' has its blank already
-        out_.write_output(text.substr(at, function_end - at));
-        if (text[function_end - 1] != ' ') out_.write_output(" ");
+        std::size_t start = offset_in(text, parts.tmpl);
+        out_.write_output(text.substr(at, start - at));
+        if (!parts.function.empty() && text[start - 1] != ' ') out_.write_output(" ");  // '@Z ' has its blank
         out_.write_output(tmpl);
-        write_line(text.substr(function_end));
+        write_line(text.substr(start + parts.tmpl.size()));
     }
 
     // The template of a numeric field: its integer digits as nines, a point and its
@@ -301,7 +302,7 @@ private:
         std::string_view picture = statement.get_picture;
         PictureParts parts;
         bool literal = split_picture(picture, parts);
-        unsigned long width = 0;
+        std::optional<unsigned long> width;  // none when the width is an expression
         out_.write_output("SAY SPACE(");
         if (!picture.empty() && !literal) {
             write_transform_width(ref, picture);
@@ -324,11 +325,11 @@ private:
                 break;
             }
         }
-        if (width == 0) {
+        if (!width) {
             out_.write_output(")\n");
             return;
         }
-        out_.write_output(Decimal(width).text());
+        out_.write_output(Decimal(*width).text());
         out_.write_output(")   &&");
         out_.write_output(field ? std::string_view(names_.upper_name(target.field)) : statement.get_name);
         out_.write_output("\n");

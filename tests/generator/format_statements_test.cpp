@@ -213,6 +213,12 @@ TEST(FormatStatementHelpers, PicturesAndNumbers) {
     ASSERT_TRUE(split_picture("[999]", parts));
     EXPECT_EQ(parts.function, "");
     EXPECT_EQ(parts.tmpl, "999");
+    for (const char* blank : {"''", "\"  \"", "[@Z]", "'@Z  '"}) {
+        ASSERT_TRUE(split_picture(blank, parts)) << blank;
+        EXPECT_TRUE(parts.template_blank) << blank;
+        // Where a template would go: inside the quotes, after the function's blank.
+        EXPECT_EQ(parts.tmpl.data() + parts.tmpl.size() - blank, std::string_view(blank).size() - 1) << blank;
+    }
     EXPECT_FALSE(split_picture("cPicture", parts));
     EXPECT_FALSE(split_picture("'9'+'9'", parts));
 

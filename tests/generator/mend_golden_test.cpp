@@ -105,6 +105,28 @@ const std::vector<MendCase> kCases = {
     {"names_collide", "CUSTOMER",
      {{"CUSTNAME01", 'C', 10}, {"CUSTNAME02", 'C', 10}, {"CUSTNAME03", 'C', 10}},
      {"@ 3,5 SAY 'First' GET CUSTNAME01", "@ 4,5 SAY 'Second' GET CUSTNAME02", "@ 5,5 SAY 'Third' GET CUSTNAME03"}},
+    // Every kind of quoted picture on each kind of field: an empty or blank template is
+    // none, so a number's GET gets its field's, and keeps the picture's functions.
+    {"pictures", "T", {{"NAME", 'C', 10}, {"AMOUNT", 'N', 8, 2}, {"JOINED", 'D', 8}},
+     {
+      "@ 1,1 GET NAME PICTURE \"\"", "@ 1,25 GET T->AMOUNT PICTURE \"\"", "@ 1,50 GET JOINED PICTURE \"\"",
+      "@ 2,1 GET NAME PICTURE ''", "@ 2,25 GET T->AMOUNT PICTURE ''", "@ 2,50 GET JOINED PICTURE ''",
+      "@ 3,1 GET NAME PICTURE []", "@ 3,25 GET T->AMOUNT PICTURE []", "@ 3,50 GET JOINED PICTURE []",
+      "@ 4,1 GET NAME PICTURE \" \"", "@ 4,25 GET T->AMOUNT PICTURE \" \"", "@ 4,50 GET JOINED PICTURE \" \"",
+      "@ 5,1 GET NAME PICTURE \"@\"", "@ 5,25 GET T->AMOUNT PICTURE \"@\"", "@ 5,50 GET JOINED PICTURE \"@\"",
+      "@ 6,1 GET NAME PICTURE \"@!\"", "@ 6,25 GET T->AMOUNT PICTURE \"@!\"", "@ 6,50 GET JOINED PICTURE \"@!\"",
+      "@ 7,1 GET NAME PICTURE \"@Z\"", "@ 7,25 GET T->AMOUNT PICTURE \"@Z\"", "@ 7,50 GET JOINED PICTURE \"@Z\"",
+      "@ 8,1 GET NAME PICTURE \"@Z \"", "@ 8,25 GET T->AMOUNT PICTURE \"@Z \"", "@ 8,50 GET JOINED PICTURE \"@Z \"",
+      "@ 9,1 GET NAME PICTURE \"99.99\"", "@ 9,25 GET T->AMOUNT PICTURE \"99.99\"", "@ 9,50 GET JOINED PICTURE \"99.99\"",
+      "@ 10,1 GET NAME PICTURE \"@Z 99.99\"", "@ 10,25 GET T->AMOUNT PICTURE \"@Z 99.99\"", "@ 10,50 GET JOINED PICTURE \"@Z 99.99\"",
+      "@ 11,1 SAY NAME PICTURE \"\"", "@ 12,1 SAY 'Amount' PICTURE []"},
+     // Compiled only: the scenarios take a blank picture for none, where Harbour's SAY
+     // shows the blank, and a date as wide as its template, where Harbour shows it whole.
+     Checked::kCompileOnly},
+    // A number of no digits is blanked as it is without the mend.
+    {"width_zero", "T", {{"NAME", 'C', 10}, {"COUNT", 'N', 0}, {"SHARE", 'F', 0}},
+     {"@ 3,5 SAY 'Name' GET NAME", "@ 4,5 SAY 'Count' GET COUNT", "@ 5,5 SAY 'Share' GET T->SHARE PICTURE '@Z'"},
+     Checked::kCompileOnly},
     // Harbour makes no table with such field names: golden only.
     {"no_dbase_field_name", "CUSTOMER", {{"NAME", 'C', 20}, {"marker-col", 'C', 10}, {"2ND", 'N', 4}},
      {"@ 3,5 SAY 'Name' GET NAME", "@ 4,5 SAY 'Marker' GET marker-col", "@ 5,5 SAY '2nd' GET 2ND"},
