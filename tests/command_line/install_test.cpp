@@ -1,5 +1,5 @@
-// The installed tool: both programs and both manual pages put in place under DESTDIR,
-// and the pages rendered by man without a warning.
+// The installed tool: both programs and both manual pages (compressed) put in place
+// under DESTDIR, and the pages rendered by man without a warning.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -50,8 +50,8 @@ TEST_F(Install, PutsBothProgramsAndBothPagesInPlace) {
     ASSERT_EQ(status_, 0);
     EXPECT_TRUE(is_executable(installed("bin/scriblet")));
     EXPECT_TRUE(is_executable(installed("bin/scriblet-gen")));
-    EXPECT_TRUE(file_exists(installed("share/man/man1/scriblet.1")));
-    EXPECT_TRUE(file_exists(installed("share/man/man1/scriblet-gen.1")));
+    EXPECT_TRUE(file_exists(installed("share/man/man1/scriblet.1.gz")));
+    EXPECT_TRUE(file_exists(installed("share/man/man1/scriblet-gen.1.gz")));
 
     std::string err;
     EXPECT_EQ(shell("'" + installed("bin/scriblet-gen") + "' --version >/dev/null", err), 0) << err;
@@ -61,7 +61,7 @@ TEST_F(Install, ManualPagesRenderWithoutWarnings) {
     ASSERT_EQ(status_, 0);
     std::string err;
     if (shell("command -v man >/dev/null", err) != 0) GTEST_SKIP() << "man is not installed";
-    for (const char* page : {"scriblet.1", "scriblet-gen.1"}) {
+    for (const char* page : {"scriblet.1.gz", "scriblet-gen.1.gz"}) {
         SCOPED_TRACE(page);
         std::string path = installed(std::string("share/man/man1/") + page);
         EXPECT_EQ(shell("MANWIDTH=80 man -l --warnings '" + path + "' >/dev/null", err), 0);

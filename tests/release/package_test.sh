@@ -1,5 +1,6 @@
 # The Debian package, made by CPack from this build folder into a scratch folder: its
-# name, its contents and its computed dependencies; unpacked into a scratch root with
+# name, its contents (the manual pages compressed, the changelog in Debian's format)
+# and its computed dependencies; unpacked into a scratch root with
 # dpkg -x, its scriblet-gen writes the example's golden procedure file.
 # Usage: package_test.sh BUILD_DIR
 set -u
@@ -34,12 +35,15 @@ for path in usr/bin/scriblet usr/bin/scriblet-gen; do
     [ -x "$root/$path" ] || { fail "no $path"; continue; }
     file -b "$root/$path" | grep -q ', stripped' || fail "$path is not stripped"
 done
-for path in usr/share/man/man1/scriblet.1 usr/share/man/man1/scriblet-gen.1 \
-            usr/share/doc/scriblet/copyright; do
+for path in usr/share/man/man1/scriblet.1.gz usr/share/man/man1/scriblet-gen.1.gz \
+            usr/share/doc/scriblet/copyright usr/share/doc/scriblet/changelog.gz; do
     [ -s "$root/$path" ] || fail "no $path"
 done
 cmp -s "$root/usr/share/doc/scriblet/copyright" "$SOURCE_DIR/LICENSE" ||
     fail "the copyright file is not the licence"
+# The changelog's newest entry is this version's, in Debian's format.
+head=$(gzip -dc "$root/usr/share/doc/scriblet/changelog.gz" | head -n 1)
+[ "$head" = "scriblet ($VERSION) unstable; urgency=medium" ] || fail "the changelog begins: $head"
 
 cp "$SOURCE_DIR/examples/CUSTOMER.DBF" "$SOURCE_DIR/examples/CUSTOMER.FMT" "$work/"
 (cd "$work" && "$root/usr/bin/scriblet-gen" --quiet CUSTOMER.DBF) || fail "the unpacked scriblet-gen failed"
