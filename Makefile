@@ -19,8 +19,8 @@ BUILD_PROGRAMS = cmake --build $(BUILD) -j $(JOBS) --target scriblet scriblet-ge
 # The tests, in a folder of their own, with warnings as errors.
 CONFIGURE_TESTS = cmake -S . -B $(TEST_BUILD) -DSCRIBLET_TESTS=ON -DSCRIBLET_WERROR=ON \
   -DSCRIBLET_SANITIZE=OFF -DSCRIBLET_FUZZ=OFF $(CMAKE_FLAGS)
-# Where `make install` keeps its list of installed files for `make uninstall`: CMake's
-# install manifest with DESTDIR in front (the manifest leaves it out).
+# Where `make install` keeps its list for `make uninstall`: the files it installed,
+# with DESTDIR in front, and the folders it made.
 INSTALLED = $(BUILD)/installed_files.txt
 
 .PHONY: all build run test check unit-tests build-tests check-sanitize check-valgrind lint \
@@ -92,10 +92,10 @@ install:
 	@scripts/install-deps --check build
 	$(CONFIGURE)
 	$(BUILD_PROGRAMS)
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX) --strip
-	DESTDIR="$(DESTDIR)" awk '{ print ENVIRON["DESTDIR"] $$0 }' $(BUILD)/install_manifest.txt >$(INSTALLED)
+	DESTDIR="$(DESTDIR)" scripts/install $(BUILD) $(PREFIX) $(INSTALLED)
 
-# What the last `make install` put in place, by its list.
+# What the last `make install` put in place, by its list, and the folders it made
+# that are left empty.
 uninstall:
 	@scripts/uninstall $(INSTALLED)
 

@@ -1,7 +1,8 @@
 # make install and make uninstall as a user runs them, in a build folder of their own:
-# install puts both programs (stripped), both manual pages and the copyright file
-# under DESTDIR and PREFIX without calling apt-get; uninstall removes exactly those
-# files, and with nothing installed says so and ends with 0.
+# install puts both programs (stripped), both manual pages (compressed), the copyright
+# file and the changelog under DESTDIR and PREFIX without calling apt-get; uninstall
+# removes exactly those files and the folders the install made that are left empty,
+# and with nothing installed says so and ends with 0.
 set -u
 : "${SOURCE_DIR:?SOURCE_DIR names the source tree}"
 command -v file >/dev/null 2>&1 || { echo "file is not installed: skipped"; exit 77; }
@@ -35,13 +36,22 @@ for path in bin/scriblet bin/scriblet-gen; do
     [ -x "$prefix/$path" ] || { fail "no $path"; continue; }
     file -b "$prefix/$path" | grep -q ', stripped' || fail "$path is not stripped"
 done
-for path in share/man/man1/scriblet.1 share/man/man1/scriblet-gen.1 share/doc/scriblet/copyright; do
+for path in share/man/man1/scriblet.1.gz share/man/man1/scriblet-gen.1.gz \
+            share/doc/scriblet/copyright share/doc/scriblet/changelog.gz; do
     [ -s "$prefix/$path" ] || fail "no $path"
 done
+for page in scriblet scriblet-gen; do
+    gzip -dc "$prefix/share/man/man1/$page.1.gz" | cmp -s - "$work/build/man/$page.1" ||
+        fail "$page.1.gz is not the manual page compressed"
+done
+[ ! -e "$prefix/share/lintian" ] || fail "make install put the package's lintian overrides in place"
 
 make_here uninstall >"$work/uninstall.log" 2>&1 || { cat "$work/uninstall.log"; fail "make uninstall failed"; }
 left=$(cd "$work/root" && find . -type f | sort)
 [ "$left" = "./opt/scriblet/bin/other" ] || fail "after make uninstall: $left"
+# The folders the install made are gone; the one that holds the other file stays.
+folders=$(cd "$work/root" && find . -type d | sort | tr '\n' ' ')
+[ "$folders" = ". ./opt ./opt/scriblet ./opt/scriblet/bin " ] || fail "folders after make uninstall: $folders"
 
 make_here uninstall >"$work/again.log" 2>&1 || fail "make uninstall with nothing installed failed"
 grep -q "Nothing to uninstall" "$work/again.log" || fail "a second uninstall said: $(cat "$work/again.log")"
