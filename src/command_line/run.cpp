@@ -399,6 +399,7 @@ int combined(int so_far, int status) {
 }
 
 int run_all(const GenOptions& options) {
+    FolderListings listings;  // many tables in one folder: one listing of it
     int status = kGenDone;
     if (!options.json) {
         for (const std::string& typed : options.data_files)

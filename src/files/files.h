@@ -23,6 +23,25 @@ struct FileName {
 // part below it are kept as held.
 std::string resolve_name(const FileName& name);
 
+// While one is alive (the first of several nested), each folder that resolve_name has
+// to search ignoring case is listed once and the listing serves every later lookup
+// there, so N names in one folder cost N lookups, not N listings. Only for a run that
+// is not waiting on the user: a file made meanwhile by another program goes unseen.
+class FolderListings {
+public:
+    FolderListings();
+    FolderListings(const FolderListings&) = delete;
+    FolderListings& operator=(const FolderListings&) = delete;
+    ~FolderListings();
+
+private:
+    bool owner_ = false;
+};
+
+// Tells the kept listings of a file this program has just made, path as resolve_name
+// gave it, so that a later lookup ignoring case finds it as a fresh listing would.
+void note_file_made(const std::string& path);
+
 // Reasons of the file layer's own, beside the system's errno values: a file of a kind
 // the programs do not read or write. file_error_text gives the text of either.
 constexpr int kErrorFifo = 0x10000;
@@ -87,6 +106,7 @@ private:
     int write_error_ = 0;  // errno of the failed write
     std::string temp_name_;    // in folder_
     std::string target_name_;  // in folder_
+    std::string target_path_;  // as resolve_name gave it
     unsigned target_mode_ = 0666;
 };
 

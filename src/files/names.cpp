@@ -8,7 +8,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "ascii.h"
@@ -30,22 +33,58 @@ bool entry_exists(const std::string& path) {
     return lstat(path.c_str(), &info) == 0;
 }
 
+// A name with A-Z in capitals: the key under which a listing holds the entries that
+// match it ignoring case.
+std::string folded(std::string_view name) {
+    std::string key(name);
+    for (char& c : key) c = ascii_upper(c);
+    return key;
+}
+
+// One folder's entries, each case-folded name with the first entry in byte order that
+// matches it.
+using Listing = std::unordered_map<std::string, std::string>;
+
+// Adds an entry unless one before it in byte order already stands for its folded name.
+void add_entry(Listing& listing, std::string_view name) {
+    auto [slot, added] = listing.try_emplace(folded(name), name);
+    if (!added && name < slot->second) slot->second = name;
+}
+
+bool list_folder(const std::string& dir, Listing& listing) {
+    DIR* folder = opendir(dir.empty() ? "." : dir.c_str());
+    if (!folder) return false;
+    while (const dirent* entry = readdir(folder)) add_entry(listing, entry->d_name);
+    closedir(folder);
+    return true;
+}
+
+// The listings kept while a FolderListings is alive, by the folder's path as
+// resolve_name builds it; empty when none is.
+std::optional<std::unordered_map<std::string, Listing>> kept_listings;
+
 // The entry of directory dir (empty: the current one) that stands for a part of a
 // name, or "" when there is none: the part as typed, else as held, else the first
-// entry in byte order that matches it ignoring case.
+// entry in byte order that matches it ignoring case (letters A-Z either case; every
+// other byte, those of UTF-8 included, only itself).
 std::string find_entry(const std::string& dir, const std::string& typed, const std::string& held) {
     if (entry_exists(dir + typed)) return typed;
     if (entry_exists(dir + held)) return held;
-    DIR* listing = opendir(dir.empty() ? "." : dir.c_str());
-    if (!listing) return "";
-    std::string best;
-    while (const dirent* entry = readdir(listing)) {
-        // Letters A-Z match either case; every other byte, those of UTF-8 included, only itself.
-        if (!same_ignoring_case(entry->d_name, held)) continue;
-        if (best.empty() || std::strcmp(entry->d_name, best.c_str()) < 0) best = entry->d_name;
+    Listing once;
+    Listing* listing = &once;
+    if (kept_listings) {
+        auto [slot, added] = kept_listings->try_emplace(dir);
+        listing = &slot->second;
+        // A folder that cannot be listed is asked again next time.
+        if (added && !list_folder(dir, *listing)) {
+            kept_listings->erase(slot);
+            return "";
+        }
+    } else if (!list_folder(dir, once)) {
+        return "";
     }
-    closedir(listing);
-    return best;
+    auto found = listing->find(folded(held));
+    return found == listing->end() ? "" : found->second;
 }
 
 // Opens a path without blocking (a FIFO would wait for a writer, a terminal might become
@@ -89,6 +128,22 @@ bool identity_of(const FileName& name, struct stat& info) {
 }
 
 }  // namespace
+
+FolderListings::FolderListings() : owner_(!kept_listings) {
+    if (owner_) kept_listings.emplace();
+}
+
+FolderListings::~FolderListings() {
+    if (owner_) kept_listings.reset();
+}
+
+void note_file_made(const std::string& path) {
+    if (!kept_listings) return;
+    std::size_t slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    auto listing = kept_listings->find(dir);
+    if (listing != kept_listings->end()) add_entry(listing->second, path.substr(dir.size()));
+}
 
 std::string resolve_name(const FileName& name) {
     if (!name.held) return "";

@@ -208,9 +208,9 @@ OutputFile::~OutputFile() { abandon(); }
 
 bool OutputFile::create(const FileName& name) {
     abandon();
-    std::string target = resolve_name(name);
+    target_path_ = resolve_name(name);
     Place place;
-    if (!find_place(target, place)) return false;
+    if (!find_place(target_path_, place)) return false;
     folder_ = place.folder;
     target_name_ = place.name;
 
@@ -281,6 +281,7 @@ bool OutputFile::commit() {
     // Disarmed only after the rename: a signal in between finds no file to remove.
     pending_armed = 0;
     temp_name_.clear();
+    note_file_made(target_path_);
     // The rename is only durable once the folder is on disk too. Some file systems
     // cannot sync a folder; the new file is in place by then, so that is no failure.
     fsync(folder_);

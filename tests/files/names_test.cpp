@@ -40,31 +40,57 @@ struct NameCase {
     const char* path;  // UTF-8, relative to the working directory
 };
 
+constexpr NameCase kNameCases[] = {
+    {"CUSTOMER.DBF", "customer.dbf"},
+    {"customer.dbf", "customer.dbf"},
+    // An exact spelling wins over an earlier one in byte order.
+    {"data.txt", "data.txt"},
+    {"Data.txt", "Data.txt"},
+    // Otherwise the first in byte order: capitals sort before small letters.
+    {"DaTa.TxT", "DATA.TXT"},
+    {"SUB\\INNER.PRG", "Sub/inner.PRG"},
+    {"sub/inner.prg", "Sub/inner.PRG"},
+    {"SUB\\/INNER.PRG", "Sub/inner.PRG"},
+    {"SUB\\", "Sub/"},
+    {"C:\\DATA\\CUST.DBF", "c:/data/cust.dbf"},
+    // Parts that do not exist stay as held, and nothing below them is looked up.
+    {"SUB\\NEW.PRG", "Sub/NEW.PRG"},
+    {"NEW\\SUB\\INNER.PRG", "NEW/SUB/INNER.PRG"},
+    {"CUSTOMER.DBF\\X", "customer.dbf/X"},
+    // 0x82 is e acute; only A-Z fold, so E acute (0x90) is another letter.
+    {"CAF\x82.DBF", "caf\xC3\xA9.dbf"},
+    {"CAF\x90.DBF", "CAF\xC3\x89.DBF"},
+    {"SUB\\..\\CUSTOMER.DBF", "Sub/../customer.dbf"},
+    {"", ""},
+};
+
 TEST_F(Names, ResolvesEachPartIgnoringCase) {
-    const NameCase cases[] = {
-        {"CUSTOMER.DBF", "customer.dbf"},
-        {"customer.dbf", "customer.dbf"},
-        // An exact spelling wins over an earlier one in byte order.
-        {"data.txt", "data.txt"},
-        {"Data.txt", "Data.txt"},
-        // Otherwise the first in byte order: capitals sort before small letters.
-        {"DaTa.TxT", "DATA.TXT"},
-        {"SUB\\INNER.PRG", "Sub/inner.PRG"},
-        {"sub/inner.prg", "Sub/inner.PRG"},
-        {"SUB\\/INNER.PRG", "Sub/inner.PRG"},
-        {"SUB\\", "Sub/"},
-        {"C:\\DATA\\CUST.DBF", "c:/data/cust.dbf"},
-        // Parts that do not exist stay as held, and nothing below them is looked up.
-        {"SUB\\NEW.PRG", "Sub/NEW.PRG"},
-        {"NEW\\SUB\\INNER.PRG", "NEW/SUB/INNER.PRG"},
-        {"CUSTOMER.DBF\\X", "customer.dbf/X"},
-        // 0x82 is e acute; only A-Z fold, so E acute (0x90) is another letter.
-        {"CAF\x82.DBF", "caf\xC3\xA9.dbf"},
-        {"CAF\x90.DBF", "CAF\xC3\x89.DBF"},
-        {"SUB\\..\\CUSTOMER.DBF", "Sub/../customer.dbf"},
-        {"", ""},
-    };
-    for (const NameCase& c : cases) EXPECT_EQ(resolve_name(c.held), c.path) << "held as " << c.held;
+    for (const NameCase& c : kNameCases) EXPECT_EQ(resolve_name(c.held), c.path) << "held as " << c.held;
+}
+
+// The second round of lookups is served from the listings the first one kept.
+TEST_F(Names, KeptListingsGiveTheSameAnswers) {
+    FolderListings listings;
+    for (int round = 0; round < 2; ++round)
+        for (const NameCase& c : kNameCases)
+            EXPECT_EQ(resolve_name(c.held), c.path) << "held as " << c.held << ", round " << round;
+}
+
+// A file this program makes joins the kept listing of its folder; one another program
+// makes is seen once the listings are no longer kept.
+TEST_F(Names, KeptListingsSeeTheFilesTheProgramMakes) {
+    {
+        FolderListings listings;
+        EXPECT_EQ(resolve_name("SUB\\NEW.PRG"), "Sub/NEW.PRG");
+        EXPECT_EQ(resolve_name("SUB\\OTHER.PRG"), "Sub/OTHER.PRG");
+        OutputFile out;
+        ASSERT_TRUE(out.create("SUB\\NEW.PRG"));
+        ASSERT_TRUE(out.commit());
+        EXPECT_EQ(resolve_name("sub\\new.prg"), "Sub/NEW.PRG");
+        EXPECT_EQ(resolve_name("SUB\\OTHER.PRG"), "Sub/OTHER.PRG");
+    }
+    write_temp_file(work.path(), "Sub/other.prg", "other");
+    EXPECT_EQ(resolve_name("SUB\\OTHER.PRG"), "Sub/other.prg");
 }
 
 // Each part as typed first, then as held, then ignoring case; never back up a level.
