@@ -9,38 +9,30 @@
 
 bool OutputFileSink::write(const char* data, std::size_t size) { return file_.write(data, size); }
 
+// Line feeds found by the C library's block search, the runs between them copied whole.
 void ProcedureWriter::write_output(std::string_view text) {
-    // Most pieces are a few characters long: byte by byte is quicker than a search.
-    constexpr std::size_t kShortPiece = 16;
-    if (text.size() < kShortPiece) {
-        for (char c : text) {
-            if (failed_) return;
-            if (c == '\n') put('\r');
-            put(c);
+    while (!text.empty()) {
+        const void* line_feed = std::memchr(text.data(), '\n', text.size());
+        if (line_feed == nullptr) {
+            write_run(text);
+            return;
         }
-        return;
+        std::size_t run = static_cast<std::size_t>(static_cast<const char*>(line_feed) - text.data());
+        write_run(text.substr(0, run));
+        end_line();
+        text.remove_prefix(run + 1);
     }
-    while (!failed_ && !text.empty()) {
-        std::size_t line_feed = text.find('\n');
-        std::size_t run = line_feed == std::string_view::npos ? text.size() : line_feed;
-        // The characters before the line feed go over in as few copies as the buffer allows.
-        const char* from = text.data();
-        std::size_t left = run;
-        while (left > 0) {
-            if (used_ == sizeof buffer_) {
-                drain();
-                if (failed_) return;
-            }
-            std::size_t take = std::min(left, sizeof buffer_ - used_);
-            std::memcpy(buffer_ + used_, from, take);
-            used_ += take;
-            from += take;
-            left -= take;
-        }
-        if (line_feed == std::string_view::npos) return;
-        put('\r');
-        put('\n');
-        text.remove_prefix(line_feed + 1);
+}
+
+// More than the buffer has room for: filled and drained as often as it takes. After a
+// failure drain() only empties the buffer, so nothing more reaches the sink.
+void ProcedureWriter::write_long_run(std::string_view text) {
+    while (!text.empty()) {
+        if (used_ == sizeof buffer_) drain();
+        std::size_t take = std::min(text.size(), sizeof buffer_ - used_);
+        std::memcpy(buffer_ + used_, text.data(), take);
+        used_ += take;
+        text.remove_prefix(take);
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 class OutputSink {
@@ -32,6 +33,22 @@ public:
 
     // Writes text as it stands, each "\n" as "\r\n". Nothing after a failure.
     void write_output(std::string_view text);
+    // Text the caller knows to hold no line feed (a format line's piece without its
+    // own, found by the reader), copied whole without another search.
+    void write_run(std::string_view text) {
+        if (text.size() <= sizeof buffer_ - used_) {
+            std::memcpy(buffer_ + used_, text.data(), text.size());
+            used_ += text.size();
+        } else {
+            write_long_run(text);
+        }
+    }
+    // The "\r\n" that ends a line.
+    void end_line() {
+        if (sizeof buffer_ - used_ < 2) drain();
+        buffer_[used_++] = '\r';
+        buffer_[used_++] = '\n';
+    }
     // Hands everything buffered to the sink; false when any write has failed.
     bool flush();
     bool failed() const { return failed_; }
@@ -45,10 +62,8 @@ public:
     }
 
 private:
-    void put(char c) {
-        if (used_ == sizeof buffer_) drain();
-        buffer_[used_++] = c;
-    }
+    void write_long_run(std::string_view text);
+    // Hands the buffer to the sink and empties it; after a failure it only empties it.
     void drain();
 
     OutputSink& sink_;

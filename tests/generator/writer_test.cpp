@@ -71,6 +71,24 @@ TEST(ProcedureWriter, TextLongerThanTheBufferArrivesWholeInBufferSizedWrites) {
     }
 }
 
+// Runs known to hold no line feed and the line ends put after them, on both sides of
+// the buffer's edge.
+TEST(ProcedureWriter, RunsAndLineEndsMeetTheBufferEdgeWhole) {
+    for (std::size_t length : {kBufferSize - 2, kBufferSize - 1, kBufferSize, 2 * kBufferSize + 1}) {
+        std::string run(length, 'x');
+        FailingSink sink(1 << 30);
+        auto out = std::make_unique<ProcedureWriter>(sink);
+        out->write_run("@");
+        out->write_run(run);
+        out->end_line();
+        out->write_run("");
+        out->end_line();
+        EXPECT_TRUE(out->flush());
+        EXPECT_EQ(sink.bytes, "@" + run + "\r\n\r\n") << "run of " << length;
+        for (std::size_t size : sink.sizes) EXPECT_LE(size, kBufferSize);
+    }
+}
+
 TEST(ProcedureWriter, NothingReachesTheSinkAfterTheFirstFailedWrite) {
     FailingSink sink(2);
     auto out = std::make_unique<ProcedureWriter>(sink);
