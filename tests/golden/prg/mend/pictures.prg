@@ -170,7 +170,7 @@ PROCEDURE DISPSCRN
 ** DISPLAY SCREEN FOR FIELD LAYOUT
 **
 CLEAR
-@ 11,1 SAY MNAME PICTURE ""
+@ 11,1 SAY NAME PICTURE ""
 @ 12,1 SAY 'Amount' PICTURE []
 RETURN
 ************************************************
