@@ -1,6 +1,8 @@
 // scriblet-gen's command line: options, their values, and the settings' checks.
 #include "command_line/options.h"
 
+#include <getopt.h>
+
 #include <cstring>
 #include <string_view>
 
@@ -23,21 +25,54 @@ constexpr OptionSpec kOptions[] = {
     {'v', "variable-prefix", Takes::kValue}, {'p', "procedure-prefix", Takes::kValue},
     {'d', "default-date", Takes::kValue},    {0, "force", Takes::kNothing},
     {'s', "structure", Takes::kNothing},     {0, "check", Takes::kNothing},
-    {0, "quiet", Takes::kNothing},           {'h', "help", Takes::kNothing},
+    {'q', "quiet", Takes::kNothing},         {'h', "help", Takes::kNothing},
     {0, "version", Takes::kNothing},         {0, "no-format", Takes::kNothing},
     {0, "json", Takes::kNothing},            {0, "mend", Takes::kNothing},
 };
+constexpr std::size_t kOptionCount = sizeof kOptions / sizeof kOptions[0];
 
-const OptionSpec* find_long(std::string_view name) {
-    for (const OptionSpec& entry : kOptions)
-        if (name == entry.long_name) return &entry;
+// What getopt_long returns for an option: its letter, or for a long-only one a code
+// past every character.
+constexpr int kLongOnly = 256;
+int option_code(std::size_t index) {
+    return kOptions[index].short_name != 0 ? static_cast<unsigned char>(kOptions[index].short_name)
+                                           : kLongOnly + static_cast<int>(index);
+}
+
+const OptionSpec* find_code(int code) {
+    for (std::size_t i = 0; i < kOptionCount; ++i)
+        if (option_code(i) == code) return &kOptions[i];
     return nullptr;
 }
 
-const OptionSpec* find_short(char name) {
-    for (const OptionSpec& entry : kOptions)
-        if (entry.short_name != 0 && entry.short_name == name) return &entry;
-    return nullptr;
+// getopt_long's tables from kOptions. The optstring begins with "-", so that data
+// files come back in order among the options whatever POSIXLY_CORRECT says, then ":",
+// so that a missing value is told from an unknown option.
+struct GetoptTables {
+    std::string letters = "-:";
+    option longs[kOptionCount + 1] = {};
+    GetoptTables() {
+        for (std::size_t i = 0; i < kOptionCount; ++i) {
+            const OptionSpec& entry = kOptions[i];
+            bool value = entry.takes == Takes::kValue;
+            if (entry.short_name != 0) {
+                letters += entry.short_name;
+                if (value) letters += ':';
+            }
+            longs[i] = {entry.long_name, value ? required_argument : no_argument, nullptr, option_code(i)};
+        }
+    }
+};
+
+// The long options that a name typed after "--" abbreviates.
+std::vector<const OptionSpec*> long_matches(std::string_view name) {
+    std::vector<const OptionSpec*> found;
+    for (const OptionSpec& entry : kOptions) {
+        std::string_view full = entry.long_name;
+        if (full == name) return {&entry};
+        if (full.substr(0, name.size()) == name) found.push_back(&entry);
+    }
+    return found;
 }
 
 // A character as the user would read it in a message: quoted, or by its code.
@@ -189,66 +224,66 @@ int check_combination(const GenOptions& options, std::string& error) {
 
 }  // namespace
 
+namespace {
+
+// The usage error for what getopt_long refused in argument, its option as typed.
+std::string refusal(int result, const char* argument) {
+    if (argument[1] == '-') {
+        std::string_view body = argument + 2;
+        std::string name(body.substr(0, body.find('=')));
+        std::vector<const OptionSpec*> matches = long_matches(name);
+        if (name.empty() || matches.empty()) return "unknown option '--" + escaped_text(name) + "'";
+        if (matches.size() > 1) {
+            std::string error = "option '--" + escaped_text(name) + "' is ambiguous; possibilities:";
+            for (const OptionSpec* entry : matches) error += std::string(" '--") + entry->long_name + "'";
+            return error;
+        }
+        std::string full = std::string("option '--") + matches[0]->long_name + "'";
+        return result == ':' ? full + " needs a value" : full + " takes no value";
+    }
+    return "";
+}
+
+}  // namespace
+
 int parse_gen_options(int argc, char** argv, GenOptions& options, std::string& error) {
-    bool options_end = false;
-    for (int i = 1; i < argc; ++i) {
-        const char* arg = argv[i];
-        if (options_end || arg[0] != '-' || arg[1] == '\0') {
-            options.data_files.emplace_back(arg);
+    static const GetoptTables kTables;
+    opterr = 0;
+    optind = 0;  // from the start, whatever an earlier reading left
+    for (;;) {
+        // The argument getopt_long reads next, for a message that names it as typed.
+        int reading = optind == 0 ? 1 : optind;
+        int result = getopt_long(argc, argv, kTables.letters.c_str(), kTables.longs, nullptr);
+        if (result == -1) break;
+        if (result == 1) {
+            options.data_files.emplace_back(optarg);
             continue;
         }
-        if (std::strcmp(arg, "--") == 0) {
-            options_end = true;
-            continue;
+        const char* argument = argv[reading];
+        if (result == '?' || result == ':') {
+            error = refusal(result, argument);
+            if (!error.empty()) return -1;
+            // A short option: the first letter of the group that is none of ours, or the
+            // letter whose value is missing.
+            if (result == ':') {
+                error = std::string("option '-") + static_cast<char>(optopt) + "' needs a value";
+                return -1;
+            }
+            const char* letter = argument + 1;
+            while (*letter != '\0' && find_code(static_cast<unsigned char>(*letter)) != nullptr) ++letter;
+            error = "unknown option '-" + escaped_text(character_at(letter)) + "'";
+            return -1;
         }
-        if (arg[1] == '-') {
-            std::string_view body = arg + 2;
-            std::size_t equals = body.find('=');
-            std::string name(body.substr(0, equals));
-            const OptionSpec* entry = find_long(name);
-            if (entry == nullptr) {
-                error = "unknown option '--" + escaped_text(name) + "'";
-                return -1;
-            }
-            if (entry->takes == Takes::kNothing) {
-                if (equals != std::string_view::npos) {
-                    error = "option '--" + name + "' takes no value";
-                    return -1;
-                }
-                if (take_flag(*entry, options, error) != 0) return -1;
-                continue;
-            }
-            const char* value = nullptr;
-            if (equals != std::string_view::npos) value = arg + 2 + equals + 1;
-            else if (i + 1 < argc) value = argv[++i];
-            if (value == nullptr) {
-                error = "option '--" + name + "' needs a value";
-                return -1;
-            }
-            if (take_value(*entry, value, options, error) != 0) return -1;
-            continue;
-        }
-        // Short options: flags may share one argument; a value follows its letter
-        // directly or comes as the next argument.
-        for (const char* letter = arg + 1; *letter != '\0'; ++letter) {
-            const OptionSpec* entry = find_short(*letter);
-            if (entry == nullptr) {
-                error = "unknown option '-" + escaped_text(character_at(letter)) + "'";
-                return -1;
-            }
-            if (entry->takes == Takes::kNothing) {
-                if (take_flag(*entry, options, error) != 0) return -1;
-                continue;
-            }
-            const char* value = letter[1] != '\0' ? letter + 1 : (i + 1 < argc ? argv[++i] : nullptr);
-            if (value == nullptr) {
-                error = std::string("option '-") + *letter + "' needs a value";
-                return -1;
-            }
-            if (take_value(*entry, value, options, error) != 0) return -1;
-            break;
+        const OptionSpec* entry = find_code(result);
+        if (entry == nullptr) continue;
+        if (entry->takes == Takes::kNothing) {
+            if (take_flag(*entry, options, error) != 0) return -1;
+        } else if (take_value(*entry, optarg, options, error) != 0) {
+            return -1;
         }
     }
+    // After "--": every argument left is a data file.
+    for (int i = optind; i < argc; ++i) options.data_files.emplace_back(argv[i]);
     if (options.no_format && !options.format_file.empty()) {
         error = "--no-format and --format cannot be combined";
         return -1;
@@ -281,7 +316,7 @@ const char* gen_usage() {
            "                               object for each DATAFILE\n"
            "      --mend                   read the format file as dBase reads it, so that every\n"
            "                               GET is edited, blanked and shown\n"
-           "      --quiet                  print no warnings\n"
+           "  -q, --quiet                  print no warnings\n"
            "  -h, --help                   usage\n"
            "      --version                version\n"
            "\n"

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -212,6 +213,34 @@ const std::vector<CommandCase>& command_cases() {
          nothing, 2, usage("--no-format and --format cannot be combined"), false, "", {},
          {"CUSTOMER.PRG"}},
 
+        // Abbreviations and short options, as GNU tools take them: a long option by any
+        // start that names it alone, its value after "=" or as the next argument.
+        {"--out=- abbreviates --output", {"--out=-", "customer"}, nothing, 0, "", false, "-",
+         {"PROCEDURE ADDREC\r\n"}, {"CUSTOMER.PRG"}},
+        {"--stru abbreviates --structure", {"--stru", "customer"}, nothing, 0, "", false, "-",
+         {"Structure for database: CUSTOMER.DBF\n"}, {"CUSTOMER.PRG"}},
+        {"--var with its value as the next argument", {"--var", "x", "customer"}, nothing, 0, "",
+         false, "CUSTOMER.PRG", {"STORE NAME TO XNAME\r\n"}, {}},
+        {"-q is --quiet", {"-q", "customer"},
+         [](const std::string& dir) { unlink((dir + "/customer.fmt").c_str()); }, 0, "", false,
+         "CUSTOMER.PRG", {"PROCEDURE ADDREC\r\n"}, {}},
+        {"grouped short flags and a value", {"-qso", "-", "customer", "--no"}, nothing, 0, "", false,
+         "-", {"Structure for database: CUSTOMER.DBF\n"}, {"CUSTOMER.PRG"}},
+        {"an ambiguous abbreviation", {"--fo", "customer"}, nothing, 2,
+         usage("option '--fo' is ambiguous; possibilities: '--format' '--force'"), false, "", {},
+         {"CUSTOMER.PRG"}},
+        {"an abbreviation without its value", {"customer", "--out"}, nothing, 2,
+         usage("option '--output' needs a value"), false, "", {}, {"CUSTOMER.PRG"}},
+        {"an abbreviated flag given a value", {"--forc=yes", "customer"}, nothing, 2,
+         usage("option '--force' takes no value"), false, "", {}, {"CUSTOMER.PRG"}},
+        {"an unknown letter after good ones", {"-sx", "customer"}, nothing, 2,
+         usage("unknown option '-x'"), false, "", {}, {}},
+        {"an option of no name", {"--=x", "customer"}, nothing, 2, usage("unknown option '--'"),
+         false, "", {}, {"CUSTOMER.PRG"}},
+        {"a value check under an abbreviation names the option whole", {"--pro", "a b", "customer"},
+         nothing, 2, usage("--procedure-prefix: \"A B\" holds \" \", which is not allowed there"),
+         false, "", {}, {"CUSTOMER.PRG"}},
+
         // Files that cannot be read or written.
         {"a missing data file", {"nope"}, nothing, 1,
          "scriblet-gen: error accessing NOPE.DBF: No such file or directory\n", false, "", {},
@@ -283,6 +312,22 @@ std::string case_name(const testing::TestParamInfo<CommandCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CommandLine, testing::ValuesIn(command_cases()), case_name);
+
+// Options after a data file are still options, and data files keep their order, even
+// where the environment asks for POSIX's order (options first, the rest operands).
+TEST(CommandLineOrder, OptionsAfterDataFilesWhateverPosixlyCorrectSays) {
+    std::string dir = customer_folder();
+    write_temp_file(dir, "second.dbf", customer_dbf());
+    setenv("POSIXLY_CORRECT", "1", 1);
+    GenResult result = run_gen({"customer", "-s", "second", "--quiet"}, dir);
+    unsetenv("POSIXLY_CORRECT");
+    EXPECT_EQ(result.status, 0) << result.err;
+    std::size_t first = result.out.find("Structure for database: CUSTOMER.DBF\n");
+    std::size_t second = result.out.find("Structure for database: SECOND.DBF\n");
+    ASSERT_NE(first, std::string::npos) << result.out;
+    ASSERT_NE(second, std::string::npos) << result.out;
+    EXPECT_LT(first, second);
+}
 
 TEST(CommandLineOutput, StandardOutputIsNeverTheDataFile) {
     std::string dir = customer_folder();
