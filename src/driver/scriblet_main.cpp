@@ -38,11 +38,35 @@ constexpr char kUsage[] =
     "  --version    show the version and exit\n"
     "  --           the arguments after it are names, even those beginning with \"-\"\n"
     "\n"
+    "The long options may be shortened to any start that names one alone (--no).\n"
+    "\n"
     "NO_COLOR, set and not empty, asks for no colours; ESCDELAY sets how many\n"
-    "milliseconds (0 to 5000, 25 if unset) an Esc waits for the rest of a key.\n";
+    "milliseconds (0 to 5000, 25 if unset) an Esc waits for the rest of a key.\n"
+    "\n"
+    "Exit status: 0 when left through Exit or Esc; 1 when no name is given, the data\n"
+    "file cannot be opened or is not a dBase III data file, or keyboard input ends;\n"
+    "2 a usage error.\n";
 
 constexpr char kNoFormatSwitch[] = "--no-format";
 constexpr char kMendSwitch[] = "--mend";
+constexpr char kHelpSwitch[] = "--help";
+constexpr char kVersionSwitch[] = "--version";
+constexpr const char* kLongSwitches[] = {kNoFormatSwitch, kMendSwitch, kHelpSwitch, kVersionSwitch};
+
+// The long switch that arg names, whole or by a start of it that names no other, as
+// GNU programs take them; nullptr for any other argument.
+const char* long_switch(const char* arg) {
+    std::size_t length = std::strlen(arg);
+    if (length < 3 || std::strncmp(arg, "--", 2) != 0) return nullptr;
+    const char* found = nullptr;
+    for (const char* name : kLongSwitches) {
+        if (std::strcmp(arg, name) == 0) return name;
+        if (std::strncmp(arg, name, length) != 0) continue;
+        if (found != nullptr) return nullptr;
+        found = name;
+    }
+    return found;
+}
 
 constexpr char kVersion[] = "scriblet " SCRIBLET_VERSION "\n";
 
@@ -81,11 +105,6 @@ struct Arguments {
     bool mend = false;              // --mend was given
 };
 
-bool is_known_switch(const char* arg) {
-    return is_mono_switch(arg) || std::strcmp(arg, "--help") == 0 ||
-           std::strcmp(arg, "--version") == 0;
-}
-
 Arguments read_arguments(int argc, char** argv) {
     Arguments arguments;
     bool switches = true;
@@ -95,17 +114,19 @@ Arguments read_arguments(int argc, char** argv) {
             switches = false;
             continue;
         }
-        if (switches && std::strcmp(arg, kNoFormatSwitch) == 0) {
+        const char* named = switches ? long_switch(arg) : nullptr;
+        if (named == kNoFormatSwitch) {
             arguments.no_format = true;
             continue;
         }
-        if (switches && std::strcmp(arg, kMendSwitch) == 0) {
+        if (named == kMendSwitch) {
             arguments.mend = true;
             continue;
         }
         ++arguments.count;
         if (switches && arg[0] == '-') {
-            if (!is_known_switch(arg) && arguments.unknown == nullptr) arguments.unknown = arg;
+            bool known = named != nullptr || is_mono_switch(arg);
+            if (!known && arguments.unknown == nullptr) arguments.unknown = arg;
             continue;
         }
         arguments.given = arg;
@@ -127,8 +148,8 @@ int scriblet_main(int argc, char** argv, Platform& platform) {
         print_usage_error(platform, arguments.unknown);
         return kUsageStatus;
     }
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) return print_or_fail(platform, kUsage);
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) return print_or_fail(platform, kVersion);
+    if (argc == 2 && long_switch(argv[1]) == kHelpSwitch) return print_or_fail(platform, kUsage);
+    if (argc == 2 && long_switch(argv[1]) == kVersionSwitch) return print_or_fail(platform, kVersion);
 
     RunState& run = run_state();
     run = RunState{};

@@ -134,6 +134,12 @@ TEST_F(StartUp, ArgumentTable) {
         {"--mend and a name", {"--mend", "cust"}, "", 3, false, false, "CUST.DBF", true},
         {"both switches", {"cust", "--mend", "-M"}, "", 3, false, true, "CUST.DBF", true},
         {"--mend alone", {"--mend"}, "cust\r", 3, true, false, "CUST.DBF", true},
+        // The long switches by any start that names one alone, each counted as in full.
+        {"--me is --mend", {"--me", "cust"}, "", 3, false, false, "CUST.DBF", true},
+        {"--m alone is --mend alone", {"--m"}, "cust\r", 3, true, false, "CUST.DBF", true},
+        {"--he beside a name counts as --help does", {"cust", "--he"}, "\r", 3, true, false, "CUST.DBF"},
+        {"--vers beside a name counts as --version does", {"--vers", "cust"}, "\r", 3, true, false,
+         "CUST.DBF"},
     };
     write_temp_file(dir_, "b.dbf", dbf_bytes(customer()));
     write_temp_file(dir_, "-m.dbf", dbf_bytes(customer()));
@@ -196,6 +202,10 @@ TEST_F(StartUp, UnknownSwitchIsAUsageError) {
         {{"-a", "-b", "cust"}, "-a"},
         {{"-x", "--", "cust"}, "-x"},
         {{"--=", "--"}, "--="},
+        // Only a start of a switch is one: nothing longer, no value, no other case.
+        {{"--mendx", "cust"}, "--mendx"},
+        {{"--mend=yes", "cust"}, "--mend=yes"},
+        {{"--No", "cust"}, "--No"},
         // Bytes that are no UTF-8, or control codes, by their codes; UTF-8 as it is.
         {{"-\xff"}, "-\\xFF"},
         {{"-\x1b]0;x\x07"}, "-\\x1B]0;x\\x07"},
@@ -386,6 +396,18 @@ TEST_F(StartUp, HelpAndVersionOnlyAsTheSoleArgument) {
     EXPECT_EQ(run_program(version, {"--version"}), 0);
     EXPECT_EQ(version.out, "scriblet " SCRIBLET_VERSION "\n");
 
+    // The usage ends with the exit statuses; either switch may be shortened.
+    EXPECT_NE(help.out.find("\nExit status: 0 when left through Exit or Esc; 1 when"), std::string::npos)
+        << help.out;
+    for (const char* arg : {"--h", "--hel"}) {
+        FakePlatform shortened;
+        EXPECT_EQ(run_program(shortened, {arg}), 0) << arg;
+        EXPECT_EQ(shortened.out, help.out) << arg;
+    }
+    FakePlatform shortened;
+    EXPECT_EQ(run_program(shortened, {"--v"}), 0);
+    EXPECT_EQ(shortened.out, version.out);
+
     // Standard output that cannot take them (a full disk, a closed pipe) is a failure.
     for (const char* arg : {"--help", "--version"}) {
         FakePlatform full;
@@ -434,6 +456,7 @@ TEST_F(StartUp, NoFormatSwitchIsTakenAnywhereAndNotCounted) {
         {{"cust", "--no-format"}, "", false, true},
         {{"-M", "--no-format", "cust"}, "", false, true},
         {{"--no-format"}, "cust\r", true, true},
+        {{"--no", "cust"}, "", false, true},
         {{"cust"}, "", false, false},
     };
     for (const Case& c : cases) {
