@@ -1,7 +1,7 @@
 # The Debian package: `cpack -G DEB` in the build folder writes
 # scriblet_<version>_<arch>.deb with both programs (stripped), both manual pages
-# (compressed), the copyright file, the changelog in Debian's format and the lintian
-# overrides, depending on the shared libraries the programs link.
+# (compressed), the copyright file, the changelog in Debian's format, bash completion
+# and the lintian overrides, depending on the shared libraries the programs link.
 set(SCRIBLET_MAINTAINER "Scriblet developers <scriblet@example.org>")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME scriblet)

@@ -63,7 +63,7 @@ endif()
 
 # The release: the package built and unpacked, lintian's check of it, make install and
 # uninstall, the pictures against their golden screens, the one version everywhere it
-# shows, and the README's caller example built with Harbour and run.
+# shows, bash completion, and the README's caller example built with Harbour and run.
 add_test(NAME release.package
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/release/package_test.sh ${CMAKE_BINARY_DIR})
 add_test(NAME release.lintian
@@ -72,10 +72,12 @@ add_test(NAME release.version
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/release/version_test.sh)
 add_test(NAME release.install
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/release/install_test.sh)
+add_test(NAME release.completion
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/release/completion_test.sh)
 add_test(NAME release.example
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/release/example_test.sh)
 set_tests_properties(release.package release.lintian release.version release.install
-  release.example PROPERTIES
+  release.completion release.example PROPERTIES
   SKIP_RETURN_CODE 77
   TIMEOUT 300
   ENVIRONMENT "SCRIBLET=$<TARGET_FILE:scriblet>;SCRIBLET_GEN=$<TARGET_FILE:scriblet-gen>;SOURCE_DIR=${CMAKE_SOURCE_DIR};VERSION=${PROJECT_VERSION};MAN_DIR=${CMAKE_BINARY_DIR}/man")

@@ -1,8 +1,8 @@
 # make install and make uninstall as a user runs them, in a build folder of their own:
 # install puts both programs (stripped), both manual pages (compressed), the copyright
-# file and the changelog under DESTDIR and PREFIX without calling apt-get; uninstall
-# removes exactly those files and the folders the install made that are left empty,
-# and with nothing installed says so and ends with 0.
+# file, the changelog and bash completion under DESTDIR and PREFIX without calling
+# apt-get; uninstall removes exactly those files and the folders the install made that
+# are left empty, and with nothing installed says so and ends with 0.
 set -u
 : "${SOURCE_DIR:?SOURCE_DIR names the source tree}"
 command -v file >/dev/null 2>&1 || { echo "file is not installed: skipped"; exit 77; }
@@ -37,7 +37,9 @@ for path in bin/scriblet bin/scriblet-gen; do
     file -b "$prefix/$path" | grep -q ', stripped' || fail "$path is not stripped"
 done
 for path in share/man/man1/scriblet.1.gz share/man/man1/scriblet-gen.1.gz \
-            share/doc/scriblet/copyright share/doc/scriblet/changelog.gz; do
+            share/doc/scriblet/copyright share/doc/scriblet/changelog.gz \
+            share/bash-completion/completions/scriblet \
+            share/bash-completion/completions/scriblet-gen; do
     [ -s "$prefix/$path" ] || fail "no $path"
 done
 for page in scriblet scriblet-gen; do

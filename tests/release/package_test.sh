@@ -36,7 +36,9 @@ for path in usr/bin/scriblet usr/bin/scriblet-gen; do
     file -b "$root/$path" | grep -q ', stripped' || fail "$path is not stripped"
 done
 for path in usr/share/man/man1/scriblet.1.gz usr/share/man/man1/scriblet-gen.1.gz \
-            usr/share/doc/scriblet/copyright usr/share/doc/scriblet/changelog.gz; do
+            usr/share/doc/scriblet/copyright usr/share/doc/scriblet/changelog.gz \
+            usr/share/bash-completion/completions/scriblet \
+            usr/share/bash-completion/completions/scriblet-gen; do
     [ -s "$root/$path" ] || fail "no $path"
 done
 cmp -s "$root/usr/share/doc/scriblet/copyright" "$SOURCE_DIR/LICENSE" ||
