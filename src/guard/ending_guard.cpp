@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstddef>
 
 namespace {
 
@@ -41,14 +42,29 @@ void on_ending_signal(int signal_number) {
 }
 
 // A signal the program was started with ignored (HUP under nohup, INT and QUIT in a
-// background job) stays ignored: whoever started it asked for that.
+// background job) stays ignored: whoever started it asked for that. The handler runs
+// on the stack of its own, so a fault from a stack overflow still cleans up.
 void guard_ending(int signal_number) {
     struct sigaction action {};
     if (sigaction(signal_number, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) return;
     action = {};
     action.sa_handler = on_ending_signal;
+    action.sa_flags = SA_ONSTACK;
     sigfillset(&action.sa_mask);
     sigaction(signal_number, &action, nullptr);
+}
+
+// The stack the handler runs on: the program's own may be used up when SIGSEGV comes.
+// Room for the hooks' few calls, and more than the system's minimum on any machine.
+constexpr std::size_t kHandlerStackBytes = std::size_t{64} * 1024;
+alignas(16) char handler_stack[kHandlerStackBytes];
+
+void give_handlers_their_stack() {
+    stack_t stack {};
+    stack.ss_sp = handler_stack;
+    stack.ss_size = sizeof handler_stack;
+    stack.ss_flags = 0;
+    sigaltstack(&stack, nullptr);
 }
 
 }  // namespace
@@ -65,6 +81,7 @@ void install_ending_guard() {
     // Every write is checked: a closed pipe or a full disk is an error, not a kill.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
+    give_handlers_their_stack();
     for (int signal_number : kEndingSignals) guard_ending(signal_number);
     for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) guard_ending(signal_number);
 }

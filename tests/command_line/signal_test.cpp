@@ -19,7 +19,9 @@
 
 #include "command_line_support.h"
 #include "dbf_builder.h"
+#include "files/files.h"
 #include "golden.h"
+#include "guard/ending_guard.h"
 
 namespace {
 
@@ -159,6 +161,44 @@ TEST(GenSignals, AFolderRenamedWhileWritingKeepsTheOldOrTheNewFileAndNoTemporary
             EXPECT_EQ(left, "the old procedure file\r\n");
         }
     }
+}
+
+// Deeper than any stack: each frame keeps a kilobyte that the compiler cannot fold away.
+volatile int stack_depth_limit = 1 << 30;
+
+int use_up_the_stack(int depth) {
+    volatile char frame[1024];
+    frame[0] = static_cast<char>(depth);
+    if (depth >= stack_depth_limit) return frame[0];
+    return use_up_the_stack(depth + 1) + frame[0];
+}
+
+// A fault from a stack overflow while the procedure file is written: the handler runs
+// on a stack of its own, so the temporary file still goes, and the process ends by
+// SIGSEGV with the old procedure file in place.
+TEST(GenSignals, AStackOverflowEndsBySegvAndLeavesNoTemporaryFile) {
+    std::string dir = temp_dir();
+    write_temp_file(dir, "CUST.PRG", "the old procedure file\r\n");
+    std::fflush(nullptr);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rlimit no_core{0, 0};
+        setrlimit(RLIMIT_CORE, &no_core);
+        if (chdir(dir.c_str()) != 0) _exit(125);
+        install_ending_guard();
+        add_ending_hook(remove_pending_output);
+        // Never destroyed: the signal ends the process while it is being written.
+        static OutputFile file;
+        if (!file.create("CUST.PRG") || !file.write("half", 4) || !temporary_file_in(".")) _exit(124);
+        _exit(use_up_the_stack(0) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+    EXPECT_FALSE(temporary_file_in(dir));
+    EXPECT_EQ(read_file(dir + "/CUST.PRG"), "the old procedure file\r\n");
 }
 
 }  // namespace
