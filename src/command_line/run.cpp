@@ -2,6 +2,8 @@
 // structure listing, the checks, or the procedure file through the same generator.
 #include "command_line/run.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +19,7 @@
 #include "cp437.h"
 #include "dbf/structure.h"
 #include "files/files.h"
+#include "files/run_inputs.h"
 #include "generator/generator.h"
 #include "generator/output_place.h"
 #include "generator/procedure_frame.h"
@@ -27,13 +30,9 @@ namespace {
 
 constexpr const char* kProgram = "scriblet-gen: ";
 
-// What was said last, which is the reason a data file failed for its JSON object.
-std::string last_said;
-
 void say(const std::string& text) {
     std::string line = kProgram + text + "\n";
     std::fputs(line.c_str(), stderr);
-    last_said = text;
 }
 
 // The reason the system (or the file layer) gave, when it gave one.
@@ -84,10 +83,10 @@ void hold_setting(const std::string& value, char* field) {
     std::memcpy(field, value.c_str(), value.size() + 1);
 }
 
-// -o's file, held in field; told when it cannot be.
-bool hold_output_name(const GenOptions& options, char* field) {
+// -o's file, held in field; false, with failure saying why, when it cannot be.
+bool hold_output_name(const GenOptions& options, char* field, std::string& failure) {
     if (hold_name(options.output_file, field, kNameCapacity)) return true;
-    say(escaped_text(options.output_file) + ": Unable to create output file: the name cannot be used");
+    failure = escaped_text(options.output_file) + ": Unable to create output file: the name cannot be used";
     return false;
 }
 
@@ -120,12 +119,20 @@ std::string output_shown(const Destination& place) {
     return place.standard_output ? "standard output" : escaped_name(place.name.held);
 }
 
-// Never the data file, nor the format file, which the run reads as it writes. Told
-// and true when it is either. The output file is the run's own (its settings').
-bool output_is_input(const RunState& run, const Destination& place) {
-    const char* refusal = output_place_refusal(run, place.standard_output);
-    if (refusal == nullptr) return false;
-    say(output_shown(place) + ": " + refusal);
+// Every input of every data file of the run, gathered before any output is opened,
+// and which data file is at work (-1: the whole run's JSON).
+struct RunFiles {
+    RunInputs inputs;
+    int table = -1;
+};
+
+// Never an input of the run nor an output it has already written. Told and true when
+// it is. Standard output was looked at once, before the first data file.
+bool output_is_input(const RunFiles& files, const Destination& place) {
+    if (place.standard_output) return false;
+    const RunInput* input = files.inputs.find(place.name);
+    if (input == nullptr) return false;
+    say(output_shown(place) + ": " + input_refusal(*input, files.table));
     return true;
 }
 
@@ -136,8 +143,8 @@ bool output_kept(const Destination& place) {
     return true;
 }
 
-bool output_refused(const RunState& run, const Destination& place) {
-    return output_is_input(run, place) || output_kept(place);
+bool output_refused(const RunFiles& files, const Destination& place) {
+    return output_is_input(files, place) || output_kept(place);
 }
 
 class StreamSink final : public OutputSink {
@@ -282,7 +289,6 @@ void warn_before_generating(const RunState& run, RunWarnings& warnings, bool qui
 }
 
 int generate(const RunState& run, const Destination& place, bool quiet) {
-    if (output_refused(run, place)) return kGenFailed;
     RunWarnings warnings(run, quiet ? RunWarnings::Told::kNowhere : RunWarnings::Told::kOnError);
     warn_before_generating(run, warnings, quiet);
     return write_output(place, [&](OutputSink& sink, int& error) {
@@ -295,12 +301,13 @@ int generate(const RunState& run, const Destination& place, bool quiet) {
 }
 
 // The data file opened, its header read and the names derived, as at the interactive
-// program's start; then the options in place of what the dialogs would change.
-int prepare_run(const GenOptions& options, const std::string& typed, RunState& run) {
+// program's start; then the options in place of what the dialogs would change. On
+// failure, failure says why, for the caller to tell.
+int prepare_run(const GenOptions& options, const std::string& typed, RunState& run, std::string& failure) {
     Settings& settings = run.settings;
     // Room for the ".DBF" that normalising may append.
     if (!hold_name(typed, run.data_file_name, kNameCapacity - 4)) {
-        say("error accessing " + escaped_text(typed) + ": the name cannot be used");
+        failure = "error accessing " + escaped_text(typed) + ": the name cannot be used";
         return kGenFailed;
     }
     take_data_file_name(run, run.data_file_name);
@@ -308,23 +315,23 @@ int prepare_run(const GenOptions& options, const std::string& typed, RunState& r
     errno = 0;
     run.data_file = open_data_file(data_file_of(run));
     if (run.data_file == nullptr) {
-        say("error accessing " + data_name + reason(errno));
+        failure = "error accessing " + data_name + reason(errno);
         return kGenFailed;
     }
     HeaderRefusal refusal = HeaderRefusal::kNone;
     if (read_dbf_header(run.data_file, run.header, run.field_table, &refusal) < 0) {
-        say(data_name + " is not a dbase III data file" + refusal_note(refusal, run.header));
+        failure = data_name + " is not a dbase III data file" + refusal_note(refusal, run.header);
         return kGenFailed;
     }
     derive_names(run);
     if (!options.output_file.empty() && options.output_file != "-" &&
-        !hold_output_name(options, settings.output_file_name))
+        !hold_output_name(options, settings.output_file_name, failure))
         return kGenFailed;
     // A name given is held as given; it has no other spelling to try first.
     if (!options.output_file.empty()) settings.output_file_typed[0] = '\0';
     if (!options.format_file.empty() &&
         !hold_name(options.format_file, settings.format_file_name, kNameCapacity)) {
-        say(escaped_text(options.format_file) + ": the format file name cannot be used");
+        failure = escaped_text(options.format_file) + ": the format file name cannot be used";
         return kGenFailed;
     }
     if (!options.format_file.empty()) settings.format_file_typed[0] = '\0';
@@ -340,15 +347,24 @@ int prepare_run(const GenOptions& options, const std::string& typed, RunState& r
 struct JsonReport {
     JsonWriter json;
     Destination place;
-    bool refused = false;  // the destination is the data file or the format file of one
 };
 
-int run_mode(const GenOptions& options, const RunState& run, JsonReport* report) {
+// This mode's output of one data file, its destination already allowed.
+int write_mode(const GenOptions& options, const RunState& run, const Destination& place) {
+    switch (options.mode) {
+    case GenMode::kStructure: return write_text(place, shown_listing(run));
+    case GenMode::kCheck: {
+        RunWarnings warnings(run, options.quiet ? RunWarnings::Told::kNowhere
+                                                : RunWarnings::Told::kOnOutput);
+        return finish_output(check(run, warnings));
+    }
+    case GenMode::kGenerate: break;
+    }
+    return generate(run, place, options.quiet);
+}
+
+int run_mode(const GenOptions& options, const RunState& run, RunFiles& files, JsonReport* report) {
     if (report != nullptr) {
-        if (output_is_input(run, report->place)) {
-            report->refused = true;
-            return kGenFailed;
-        }
         if (options.mode == GenMode::kStructure) {
             write_table_object(report->json, run, nullptr);
             return kGenDone;
@@ -359,32 +375,27 @@ int run_mode(const GenOptions& options, const RunState& run, JsonReport* report)
         return status;
     }
     Destination place = destination_of(options, output_file_of(run.settings));
-    switch (options.mode) {
-    case GenMode::kStructure:
-        if (output_refused(run, place)) return kGenFailed;
-        return write_text(place, shown_listing(run));
-    case GenMode::kCheck: {
-        if (output_refused(run, place)) return kGenFailed;
-        RunWarnings warnings(run, options.quiet ? RunWarnings::Told::kNowhere
-                                                : RunWarnings::Told::kOnOutput);
-        return finish_output(check(run, warnings));
-    }
-    case GenMode::kGenerate: break;
-    }
-    return generate(run, place, options.quiet);
+    if (output_refused(files, place)) return kGenFailed;
+    int status = write_mode(options, run, place);
+    // No later data file's output may replace this one.
+    if (status == kGenDone && !place.standard_output)
+        files.inputs.add(place.name, InputRole::kWrittenOutput, files.table, run.data_file_name);
+    return status;
 }
 
 // One data file, handled as if it were the only one given.
-int handle_data_file(const GenOptions& options, const std::string& typed, JsonReport* report) {
+int handle_data_file(const GenOptions& options, const std::string& typed, RunFiles& files,
+                     JsonReport* report) {
     auto run = std::make_unique<RunState>();
-    last_said.clear();
-    int status = prepare_run(options, typed, *run);
+    std::string failure;
+    int status = prepare_run(options, typed, *run, failure);
     if (status == kGenDone) {
-        status = run_mode(options, *run, report);
-    } else if (report != nullptr) {
+        status = run_mode(options, *run, files, report);
+    } else {
+        say(failure);
         std::string file =
             run->data_file_name[0] != '\0' ? resolve_name(data_file_of(*run)) : typed;
-        write_error_object(report->json, file, last_said);
+        if (report != nullptr) write_error_object(report->json, file, failure);
     }
     if (run->data_file != nullptr) std::fclose(run->data_file);
     return status;
@@ -398,24 +409,57 @@ int combined(int so_far, int status) {
     return weight(status) > weight(so_far) ? status : so_far;
 }
 
+// Every data file's inputs, before any output is opened: each table read as its run
+// will read it (the header says whether it has a memo file), nothing told.
+void gather_all_inputs(const GenOptions& options, RunInputs& inputs) {
+    for (std::size_t i = 0; i < options.data_files.size(); ++i) {
+        auto run = std::make_unique<RunState>();
+        std::string failure;
+        prepare_run(options, options.data_files[i], *run, failure);
+        gather_inputs(*run, static_cast<int>(i), inputs);
+        if (run->data_file != nullptr) std::fclose(run->data_file);
+    }
+}
+
+// Standard output or standard error on an input, in any mode, refuses the whole run
+// before anything is written to either: told on standard error unless that is one.
+bool standard_stream_is_input(const RunFiles& files) {
+    if (files.inputs.find_descriptor(STDERR_FILENO) != nullptr) return true;
+    const RunInput* input = files.inputs.find_descriptor(STDOUT_FILENO);
+    if (input == nullptr) return false;
+    say("standard output: " + input_refusal(*input, files.table));
+    return true;
+}
+
 int run_all(const GenOptions& options) {
     FolderListings listings;  // many tables in one folder: one listing of it
+    auto files = std::make_unique<RunFiles>();
+    gather_all_inputs(options, files->inputs);
+    // An output of the whole run is the one table's own when there is one table.
+    files->table = options.data_files.size() == 1 ? 0 : -1;
+    if (standard_stream_is_input(*files)) return kGenUsage;
     int status = kGenDone;
     if (!options.json) {
-        for (const std::string& typed : options.data_files)
-            status = combined(status, handle_data_file(options, typed, nullptr));
+        for (std::size_t i = 0; i < options.data_files.size(); ++i) {
+            files->table = static_cast<int>(i);
+            status = combined(status, handle_data_file(options, options.data_files[i], *files, nullptr));
+        }
         return status;
     }
     auto report = std::make_unique<JsonReport>();
     char output_name[kNameCapacity] = "";
     report->place = destination_of(options, FileName(output_name));
-    if (!report->place.standard_output && !hold_output_name(options, output_name))
+    std::string failure;
+    if (!report->place.standard_output && !hold_output_name(options, output_name, failure)) {
+        say(failure);
         return kGenFailed;
+    }
+    if (output_is_input(*files, report->place)) return kGenFailed;
     report->json.begin_array();
     for (const std::string& typed : options.data_files)
-        status = combined(status, handle_data_file(options, typed, report.get()));
+        status = combined(status, handle_data_file(options, typed, *files, report.get()));
     report->json.end_array();
-    if (report->refused || output_kept(report->place)) return kGenFailed;
+    if (output_kept(report->place)) return kGenFailed;
     return combined(status, write_text(report->place, report->json.text()));
 }
 

@@ -3,7 +3,7 @@
 
 constexpr int kGenDone = 0;
 constexpr int kGenFailed = 1;      // a file could not be read or written, or is refused
-constexpr int kGenUsage = 2;
+constexpr int kGenUsage = 2;        // the arguments, or standard output or error on an input
 constexpr int kGenWarnings = 3;    // --check found something
 
 int gen_main(int argc, char** argv);

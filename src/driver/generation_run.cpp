@@ -47,8 +47,9 @@ void generate_procedure_file(const RunState& run) {
 
     const FileName output = output_file_of(run.settings);
     bool exists = output_file_exists(output);
-    if (const char* refusal = output_place_refusal(run, false)) {
-        end_with_error(window, refusal);
+    std::string refusal = output_place_refusal(run);
+    if (!refusal.empty()) {
+        end_with_error(window, refusal.c_str());
         return;
     }
     if (exists) {

@@ -68,10 +68,6 @@ std::FILE* open_format_file(const FileName& name);
 // True when an existing output file can be opened for writing (the overwrite question).
 bool output_file_exists(const FileName& name);
 
-// True when both names are one existing file (device and inode).
-bool same_file(const FileName& a, const FileName& b);
-bool same_file_as_stream(const FileName& name, std::FILE* stream);
-
 // The procedure file being written: a temporary file beside the target, renamed over
 // it by commit() once complete and flushed to disk. Destroying it uncommitted removes
 // the temporary file. A signal handler removes it too (remove_pending_output). Every

@@ -122,11 +122,6 @@ std::FILE* open_stream(const FileName& name, int access, const char* mode) {
     return stream;
 }
 
-bool identity_of(const FileName& name, struct stat& info) {
-    std::string path = resolve_name(name);
-    return !path.empty() && stat(path.c_str(), &info) == 0;
-}
-
 }  // namespace
 
 FolderListings::FolderListings() : owner_(!kept_listings) {
@@ -202,18 +197,4 @@ bool output_file_exists(const FileName& name) {
     if (fd < 0) return false;
     close(fd);
     return true;
-}
-
-bool same_file(const FileName& name_a, const FileName& name_b) {
-    struct stat a, b;
-    return identity_of(name_a, a) && identity_of(name_b, b) && a.st_dev == b.st_dev &&
-           a.st_ino == b.st_ino;
-}
-
-bool same_file_as_stream(const FileName& name, std::FILE* stream) {
-    struct stat a, b;
-    if (!stream) return false;
-    int fd = fileno(stream);
-    return fd >= 0 && identity_of(name, a) && fstat(fd, &b) == 0 && a.st_dev == b.st_dev &&
-           a.st_ino == b.st_ino;
 }

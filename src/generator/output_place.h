@@ -1,10 +1,24 @@
-// Where the procedure file may go: never over the data file, which the run holds open
-// and must not write, nor over the format file, which the run reads as it writes.
+// Where an output may go: never onto a file that a run reads (its data file, the
+// format file, the memo file), by whatever name, nor onto an output the run has
+// already put in place.
 #pragma once
 
+#include <string>
+
+#include "files/run_inputs.h"
 #include "settings/run_state.h"
 
-// "Output file is the data file" or "Output file is the format file" when the output
-// (the settings' output file, or standard output) is one of them; nullptr when it may
-// go there.
-const char* output_place_refusal(const RunState& run, bool to_standard_output);
+// The inputs of one data file's run, table of the run: the data file by its open
+// stream, the format file as the run looks it up (unless it goes without one), and
+// the memo file (.DBT) beside a table whose first byte says it has one.
+void gather_inputs(const RunState& run, int table, RunInputs& inputs);
+
+// Why an output may not be the input: "Output file is the data file" (the format
+// file, the memo file), or "Output file is the procedure file" for an output already
+// written; then " of " and that data file's name unless the input is table's own
+// (table -1: an output of the whole run, which is every table's).
+std::string input_refusal(const RunInput& input, int table);
+
+// The interactive program's output, for its one run: the refusal, or "" when the
+// output may go there.
+std::string output_place_refusal(const RunState& run);

@@ -1,6 +1,7 @@
 // The rules both programs apply to the run's settings.
 #include "settings/settings.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "ascii.h"
@@ -133,6 +134,20 @@ void derive_names(RunState& run) {
         if (is_separator(*p)) own_name = p + 1;
     if (is_ascii_letter(own_name[0]) && own_name[1] == ':') own_name += 2;
     replace_extension(own_name, "->", run.alias_prefix, kNameCapacity, false);
+}
+
+void sibling_names(const RunState& run, const char* extension, std::string& held, std::string& typed) {
+    auto beside = [&](const char* name, const char* ending) {
+        std::string stem(name, std::max<std::size_t>(std::strlen(name), kExtensionLength) - kExtensionLength);
+        return stem + ending;
+    };
+    held = beside(run.data_file_name, extension);
+    typed.clear();
+    if (run.data_file_typed[0] == '\0') return;
+    std::string ending = extension;
+    if (last_letter_is_small(run.data_file_typed))
+        for (char& c : ending) c = ascii_lower(c);
+    typed = beside(run.data_file_typed, ending.c_str());
 }
 
 bool is_mono_switch(const char* arg) {

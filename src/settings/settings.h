@@ -2,6 +2,7 @@
 // names derived from it, and what each text setting may hold.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "settings/run_state.h"
@@ -58,6 +59,11 @@ void take_data_file_name(RunState& run, const char* typed);
 // prefix ("->" in place of the last four), made from the file's own name without
 // directory or drive "X:".
 void derive_names(RunState& run);
+
+// A file beside the data file under the same name but for its extension (the memo
+// file's ".DBT", in capitals): held from data_file_name; typed from data_file_typed,
+// the extension in the case of its last letter, or empty when nothing was typed.
+void sibling_names(const RunState& run, const char* extension, std::string& held, std::string& typed);
 
 // "--": the arguments after it are names, even those that begin with "-".
 inline constexpr char kEndOfOptions[] = "--";

@@ -131,8 +131,9 @@ const std::vector<BatchCase>& batch_cases() {
              write_temp_file(dir, "hazard.prg", "old");
          },
          0, "", "", {{"clean.prg", kPrgStart}, {"hazard.prg", kPrgStart}}, {}},
-        {"one data file twice is generated twice", {"--force", "clean", "clean"}, nothing, 0, "",
-         "", {{"CLEAN.PRG", kPrgStart}}, {}},
+        {"one data file twice is generated once", {"--force", "clean", "clean"}, nothing, 1, "",
+         "scriblet-gen: CLEAN.PRG: Output file is the procedure file of CLEAN.DBF\n",
+         {{"CLEAN.PRG", kPrgStart}}, {}},
         {"--check warns for one: status 3", {"--check", "clean", "hazard"}, nothing, 3,
          kHazardWarning + "\n", "", {}, {"CLEAN.PRG", "HAZARD.PRG"}},
         {"--check clean for all: status 0", {"--check", "clean", "clean"}, nothing, 0, "", "", {},
@@ -266,18 +267,18 @@ TEST(SeveralDataFiles, GiveWhatOneCallForEachGives) {
 namespace {
 
 // The listing and the warnings go to standard output, which is never the data file or
-// the format file being read: nothing is appended to either.
+// the format file being read: the run is refused before anything is appended to either.
 TEST(StandardOutput, IsNeverTheDataFileNorTheFormatFile) {
     for (const char* mode : {"--structure", "--check"}) {
         SCOPED_TRACE(mode);
         std::string dir = folder_of_tables();
         std::string table = read_file(dir + "/hazard.dbf");
         GenResult onto_table = run_gen({mode, "hazard"}, dir, dir + "/hazard.dbf");
-        EXPECT_EQ(onto_table.status, 1);
+        EXPECT_EQ(onto_table.status, 2);
         EXPECT_EQ(onto_table.err, "scriblet-gen: standard output: Output file is the data file\n");
         EXPECT_EQ(read_file(dir + "/hazard.dbf"), table);
         GenResult onto_format = run_gen({mode, "hazard"}, dir, dir + "/hazard.fmt");
-        EXPECT_EQ(onto_format.status, 1);
+        EXPECT_EQ(onto_format.status, 2);
         EXPECT_EQ(onto_format.err, "scriblet-gen: standard output: Output file is the format file\n");
         EXPECT_EQ(read_file(dir + "/hazard.fmt"), "@ 1,1 SAY 'City'\r\n");
     }

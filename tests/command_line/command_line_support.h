@@ -43,18 +43,19 @@ enum class Stream { kCaptured, kClosed, kBrokenPipe };
 }
 
 // Runs scriblet-gen in directory cwd. Standard output goes to stdout_path when one is
-// given (opened for appending, so a test can point it at a file that must survive).
+// given, and standard error to stderr_path (each opened for appending, so a test can
+// point it at a file that must survive).
 inline GenResult run_gen(const std::vector<std::string>& args, const std::string& cwd,
                          const std::string& stdout_path = "", Stream out_stream = Stream::kCaptured,
-                         Stream err_stream = Stream::kCaptured) {
+                         Stream err_stream = Stream::kCaptured, const std::string& stderr_path = "") {
     std::string capture = temp_dir();
     std::string out_path = stdout_path.empty() ? capture + "/stdout" : stdout_path;
-    std::string err_path = capture + "/stderr";
+    std::string err_path = stderr_path.empty() ? capture + "/stderr" : stderr_path;
     GenResult result;
     pid_t child = fork();
     if (child == 0) {
         int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = open(err_path.c_str(), O_WRONLY | O_CREAT | (stderr_path.empty() ? O_TRUNC : O_APPEND), 0644);
         int in = open("/dev/null", O_RDONLY);
         int broken[2];
         if (out < 0 || err < 0 || in < 0 || chdir(cwd.c_str()) != 0 || pipe(broken) != 0) _exit(125);
@@ -76,7 +77,7 @@ inline GenResult run_gen(const std::vector<std::string>& args, const std::string
     if (WIFEXITED(wait_status)) result.status = WEXITSTATUS(wait_status);
     if (WIFSIGNALED(wait_status)) result.signal = WTERMSIG(wait_status);
     if (stdout_path.empty()) result.out = read_file(out_path);
-    result.err = read_file(err_path);
+    if (stderr_path.empty()) result.err = read_file(err_path);
     // Gone now, not at exit: a run inside a forked child never reaches the exit hooks.
     std::error_code ignored;
     std::filesystem::remove_all(capture, ignored);

@@ -333,7 +333,7 @@ TEST(CommandLineOutput, StandardOutputIsNeverTheDataFile) {
     std::string dir = customer_folder();
     std::string before = read_file(dir + "/customer.dbf");
     GenResult result = run_gen({"-o", "-", "customer"}, dir, dir + "/customer.dbf");
-    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err, "scriblet-gen: standard output: Output file is the data file\n");
     EXPECT_EQ(read_file(dir + "/customer.dbf"), before);
 }
@@ -341,7 +341,7 @@ TEST(CommandLineOutput, StandardOutputIsNeverTheDataFile) {
 TEST(CommandLineOutput, StandardOutputIsNeverTheFormatFile) {
     std::string dir = customer_folder();
     GenResult result = run_gen({"-o", "-", "customer"}, dir, dir + "/customer.fmt");
-    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err, "scriblet-gen: standard output: Output file is the format file\n");
     EXPECT_EQ(read_file(dir + "/customer.fmt"), kFormat);
 }

@@ -322,8 +322,8 @@ TEST(Json, StandardOutputIsNeverADataFile) {
     write_temp_file(dir, "one.dbf", bytes);
     write_temp_file(dir, "two.dbf", bytes);
     GenResult result = run_gen({"--structure", "--json", "one", "two"}, dir, dir + "/two.dbf");
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "scriblet-gen: standard output: Output file is the data file\n");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "scriblet-gen: standard output: Output file is the data file of TWO.DBF\n");
     EXPECT_EQ(read_file(dir + "/two.dbf"), bytes);
 }
 

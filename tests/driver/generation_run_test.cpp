@@ -296,8 +296,9 @@ TEST(GenerationRun, OutputInAMissingDirectoryIsNotCreated) {
     EXPECT_EQ(space.entries(), (std::set<std::string>{"CUSTOMER.DBF", "CUSTOMER.FMT"}));
 }
 
-// However it is named, the data file is never written, nor the format file the run reads.
-TEST(GenerationRun, OutputNamingTheDataOrFormatFileWritesNothing) {
+// However it is named, the data file is never written, nor the format file or the memo
+// file the run reads.
+TEST(GenerationRun, OutputNamingAnInputWritesNothing) {
     struct Case {
         const char* label;
         std::function<std::string(const Workspace&)> output_name;
@@ -324,6 +325,14 @@ TEST(GenerationRun, OutputNamingTheDataOrFormatFileWritesNothing) {
              return other;
          },
          "Output file is the format file"},
+        // A table whose first byte is 131 reads its memo fields from the .DBT beside it.
+        {"memo file in other letters",
+         [](const Workspace& s) {
+             s.run->header.version = 0x83;
+             write_temp_file(s.dir, "CUSTOMER.DBT", "the notes");
+             return s.dir + "/customer.dbt";
+         },
+         "Output file is the memo file"},
     };
     for (const Case& c : cases) {
         Workspace space;
@@ -336,6 +345,9 @@ TEST(GenerationRun, OutputNamingTheDataOrFormatFileWritesNothing) {
         EXPECT_EQ(read_file(space.data), data_before) << c.label;
         EXPECT_EQ(read_file(space.format), format_before) << c.label;
         EXPECT_EQ(space.entries(), entries_before) << c.label;
+        if (entries_before.count("CUSTOMER.DBT") != 0) {
+            EXPECT_EQ(read_file(space.dir + "/CUSTOMER.DBT"), "the notes") << c.label;
+        }
     }
 }
 

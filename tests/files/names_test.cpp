@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "files/files.h"
+#include "files/run_inputs.h"
 #include "files_support.h"
 
 namespace {
@@ -171,12 +172,13 @@ TEST_F(Names, OpensTheFileFoundIgnoringCase) {
     std::fclose(format);
 }
 
-TEST_F(Names, SameFileComparesTheFilesNotTheNames) {
+// An input is known by its device and inode, whatever name a later output uses.
+TEST_F(Names, RunInputsKnowTheFilesNotTheNames) {
     ASSERT_EQ(symlink("customer.dbf", "link.dbf"), 0);
     ASSERT_EQ(link("customer.dbf", "hard.dbf"), 0);
     struct Pair {
-        const char* a;
-        const char* b;
+        const char* input;
+        const char* output;
         bool same;
     };
     const Pair pairs[] = {
@@ -186,18 +188,37 @@ TEST_F(Names, SameFileComparesTheFilesNotTheNames) {
         {"CUSTOMER.DBF", "HARD.DBF", true},
         {"CUSTOMER.DBF", "DATA.TXT", false},
         {"DATA.TXT", "Data.txt", false},
-        // An output file not made yet is never the data file.
+        // An output file not made yet is no input, nor is a file that is not there.
         {"MISSING.PRG", "MISSING.PRG", false},
+        // Only regular files are read as inputs.
+        {"/dev/null", "/dev/null", false},
+        {"SUB", "SUB", false},
     };
-    for (const Pair& p : pairs) EXPECT_EQ(same_file(p.a, p.b), p.same) << p.a << " and " << p.b;
+    for (const Pair& p : pairs) {
+        RunInputs inputs;
+        inputs.add(p.input, InputRole::kFormatFile, 0, "CUSTOMER.DBF");
+        const RunInput* found = inputs.find(p.output);
+        EXPECT_EQ(found != nullptr, p.same) << p.input << " and " << p.output;
+        if (found != nullptr) {
+            EXPECT_EQ(found->role, InputRole::kFormatFile);
+        }
+    }
 
     std::FILE* data = open_data_file("customer.dbf");
     ASSERT_NE(data, nullptr);
-    EXPECT_TRUE(same_file_as_stream("LINK.DBF", data));
-    EXPECT_TRUE(same_file_as_stream("hard.dbf", data));
-    EXPECT_FALSE(same_file_as_stream("DATA.TXT", data));
-    EXPECT_FALSE(same_file_as_stream("MISSING.PRG", data));
-    EXPECT_FALSE(same_file_as_stream("CUSTOMER.DBF", nullptr));
+    RunInputs inputs;
+    inputs.add_stream(data, InputRole::kDataFile, 1, "CUSTOMER.DBF");
+    inputs.add_stream(nullptr, InputRole::kDataFile, 2, "OTHER.DBF");
+    ASSERT_NE(inputs.find("LINK.DBF"), nullptr);
+    EXPECT_EQ(inputs.find("LINK.DBF")->table, 1);
+    EXPECT_EQ(inputs.find("LINK.DBF")->table_name, "CUSTOMER.DBF");
+    EXPECT_NE(inputs.find("hard.dbf"), nullptr);
+    EXPECT_EQ(inputs.find("DATA.TXT"), nullptr);
+    EXPECT_EQ(inputs.find("MISSING.PRG"), nullptr);
+    int again = open("hard.dbf", O_RDONLY);
+    EXPECT_NE(inputs.find_descriptor(again), nullptr);
+    close(again);
+    EXPECT_EQ(inputs.find_descriptor(-1), nullptr);
     std::fclose(data);
 }
 
