@@ -10,16 +10,45 @@
 
 namespace {
 
-// YYYY-MM-DD as a calendar date: the year byte counts the years since 1900, so the
-// listing's 7/3/91 is 1991-07-03 and its 6/30/2021 is 2021-06-30.
+constexpr unsigned kYearBase = 1900;  // the year byte counts the years since 1900
+
+bool is_leap_year(unsigned year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+// Whether the three bytes make a date of the calendar: a month 1 to 12 and a day that
+// month has in that year.
+bool is_calendar_date(const DbfHeader& header) {
+    constexpr unsigned kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    unsigned year = kYearBase + header.update_year;
+    unsigned month = header.update_month;
+    unsigned day = header.update_day;
+    if (month < 1 || month > 12 || day < 1) return false;
+    unsigned days = kDays[month - 1] + (month == 2 && is_leap_year(year) ? 1 : 0);
+    return day <= days;
+}
+
+// YYYY-MM-DD: the listing's 7/3/91 is 1991-07-03 and its 6/30/2021 is 2021-06-30.
 std::string last_update(const DbfHeader& header) {
-    constexpr unsigned kYearBase = 1900;
     char date[32];
-    std::snprintf(date, sizeof date, "%04u-%02u-%02u",
-                  kYearBase + static_cast<unsigned>(header.update_year),
+    std::snprintf(date, sizeof date, "%04u-%02u-%02u", kYearBase + header.update_year,
                   static_cast<unsigned>(header.update_month),
                   static_cast<unsigned>(header.update_day));
     return date;
+}
+
+// The date when the bytes make one; else null, and the bytes as stored, so that a
+// script's date parser is never handed a date that is none.
+void write_last_update(JsonWriter& json, const DbfHeader& header) {
+    json.key("last_update");
+    if (is_calendar_date(header)) {
+        json.string(last_update(header));
+        return;
+    }
+    json.null();
+    json.key("last_update_bytes");
+    json.begin_array(JsonWriter::Layout::kOneLine);
+    for (unsigned char byte : {header.update_year, header.update_month, header.update_day})
+        json.number(byte);
+    json.end_array();
 }
 
 void write_fields(JsonWriter& json, const FieldTable& table) {
@@ -68,8 +97,7 @@ void write_table_object(JsonWriter& json, const RunState& run,
     json.string(resolve_name(run.data_file_name));
     json.key("records");
     json.number(run.header.record_count);
-    json.key("last_update");
-    json.string(last_update(run.header));
+    write_last_update(json, run.header);
     json.key("fields");
     write_fields(json, run.field_table);
     if (warnings != nullptr) {

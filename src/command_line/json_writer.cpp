@@ -6,7 +6,7 @@
 #include "ascii.h"
 #include "cp437.h"
 
-void JsonWriter::begin_array() { open('[', false); }
+void JsonWriter::begin_array(Layout layout) { open('[', layout == Layout::kOneLine); }
 void JsonWriter::end_array() { close(']'); }
 void JsonWriter::begin_object(Layout layout) { open('{', layout == Layout::kOneLine); }
 void JsonWriter::end_object() { close('}'); }

@@ -11,9 +11,9 @@ class JsonWriter {
 public:
     enum class Layout { kIndented, kOneLine };
 
-    void begin_array();
+    // An array or object on one line holds everything inside it on that line.
+    void begin_array(Layout layout = Layout::kIndented);
     void end_array();
-    // An object on one line holds everything inside it on that line.
     void begin_object(Layout layout = Layout::kIndented);
     void end_object();
     // The name of the next object member: ASCII, written as it stands.

@@ -51,15 +51,24 @@ void expect_schema(const json& object, bool with_warnings) {
     }
     std::set<std::string> keys = {"file", "records", "last_update", "fields"};
     if (with_warnings) keys.insert("warnings");
+    // A date only when the bytes make one; else null and the bytes.
+    bool no_date = object["last_update"].is_null();
+    if (no_date) keys.insert("last_update_bytes");
     EXPECT_EQ(keys_of(object), keys);
     EXPECT_TRUE(object["file"].is_string());
     EXPECT_TRUE(is_count(object["records"], 0xFFFFFFFFul));
-    ASSERT_TRUE(object["last_update"].is_string());
-    unsigned year = 0, month = 0, day = 0;
-    char end = 0;
-    std::string date = object["last_update"].get<std::string>();
-    EXPECT_EQ(std::sscanf(date.c_str(), "%4u-%2u-%2u%c", &year, &month, &day, &end), 3) << date;
-    EXPECT_GE(date.size(), 10u);
+    if (no_date) {
+        const json& bytes = object["last_update_bytes"];
+        ASSERT_TRUE(bytes.is_array() && bytes.size() == 3) << bytes.dump();
+        for (const json& byte : bytes) EXPECT_TRUE(is_count(byte, 255));
+    } else {
+        ASSERT_TRUE(object["last_update"].is_string());
+        unsigned year = 0, month = 0, day = 0;
+        char end = 0;
+        std::string date = object["last_update"].get<std::string>();
+        EXPECT_EQ(std::sscanf(date.c_str(), "%4u-%2u-%2u%c", &year, &month, &day, &end), 3) << date;
+        EXPECT_EQ(date.size(), 10u);
+    }
     ASSERT_TRUE(object["fields"].is_array());
     for (const json& field : object["fields"]) {
         ASSERT_TRUE(field.is_object());
@@ -122,7 +131,14 @@ void expect_listing(const json& table, const std::string& listing) {
     EXPECT_EQ(base_name(lines[0].substr(name_line.size())), found);
     EXPECT_EQ(lines[1], "Number of data records: " + std::to_string(table["records"].get<unsigned long>()));
     unsigned year = 0, month = 0, day = 0;
-    std::sscanf(table["last_update"].get<std::string>().c_str(), "%u-%u-%u", &year, &month, &day);
+    if (table["last_update"].is_null()) {
+        const json& bytes = table["last_update_bytes"];
+        year = 1900 + bytes[0].get<unsigned>();
+        month = bytes[1].get<unsigned>();
+        day = bytes[2].get<unsigned>();
+    } else {
+        std::sscanf(table["last_update"].get<std::string>().c_str(), "%u-%u-%u", &year, &month, &day);
+    }
     char date_line[64];
     // The listing shows a year below 2000 by its last two digits.
     unsigned shown_year = year < 2000 ? year - 1900 : year;
@@ -245,6 +261,42 @@ TEST(Json, FileIsThePathAsFound) {
     // No format file: the generation's message, without a rule or a line.
     EXPECT_EQ(run.array[0]["warnings"], json::parse(R"([{"file": "Data/CUST.FMT", "line": null,
         "rule": null, "text": "FORMAT FILE DATA\\CUST.FMT NOT FOUND"}])"));
+}
+
+// "last_update" is a date that a script's parser takes, or null with the stored bytes.
+TEST(Json, LastUpdateIsACalendarDateOrNullWithItsBytes) {
+    struct Case {
+        unsigned char year, month, day;
+        const char* date;  // nullptr: no date
+    };
+    const Case cases[] = {
+        {91, 7, 3, "1991-07-03"},   {121, 6, 30, "2021-06-30"}, {124, 2, 29, "2024-02-29"},
+        {100, 2, 29, "2000-02-29"}, {91, 12, 31, "1991-12-31"},
+        {0, 0, 0, nullptr},         {255, 99, 99, nullptr},     {124, 2, 30, nullptr},
+        {0, 2, 29, nullptr},        {91, 13, 1, nullptr},       {91, 4, 31, nullptr},
+        {91, 1, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string dir = temp_dir();
+        DbfLayout layout;
+        layout.year = c.year;
+        layout.month = c.month;
+        layout.day = c.day;
+        layout.fields = {{"NAME", 'C', 10}};
+        write_temp_file(dir, "when.dbf", dbf_bytes(layout));
+        JsonRun run = run_json({"--structure", "--json", "when"}, dir);
+        std::string bytes = std::to_string(c.year) + "/" + std::to_string(c.month) + "/" + std::to_string(c.day);
+        EXPECT_EQ(run.result.status, 0) << bytes;
+        expect_array_schema(run.array, false, 1);
+        if (testing::Test::HasFatalFailure()) return;
+        const json& table = run.array[0];
+        if (c.date != nullptr) {
+            EXPECT_EQ(table["last_update"], c.date) << bytes;
+        } else {
+            EXPECT_TRUE(table["last_update"].is_null()) << bytes;
+            EXPECT_EQ(table["last_update_bytes"], json::array({c.year, c.month, c.day})) << bytes;
+        }
+    }
 }
 
 // Control codes as \u00XX, code page 437 as UTF-8, quotes and backslashes escaped; the
