@@ -6,6 +6,8 @@ measures the same bytes.
   make_data.py fmt PATH BYTES FIELDS     a screen of SAY, GET, TO, lower-case, comment
                                          and overlong lines, about BYTES long
   make_data.py gets PATH LINES FIELDS    LINES GET lines naming the fields in turn
+  make_data.py nested PATH KIND LINES    LINES lines near the 64 KiB statement limit,
+                                         KIND parentheses (32,700 deep) or calls
 
 The format files name their fields as the data file of the same FIELDS count does, with
 the alias taken from the data file's own name (ALIAS, default BENCH)."""
@@ -107,6 +109,25 @@ def write_gets(path, lines, count, alias):
         out.write(b"".join(chunk))
 
 
+# As deep as a statement of 64 KiB can nest: one pair of parentheses per level, or a
+# call (a name and its parenthesis) per level.
+NESTED_PARENTHESES = 32700
+NESTED_CALLS = 21000
+
+
+def nested_line(kind):
+    if kind == "parentheses":
+        depth = NESTED_PARENTHESES
+        return "@ " + "(" * depth + "1" + ")" * depth + ",1 SAY 'x'"
+    depth = NESTED_CALLS
+    return "@ 1,1 SAY " + "A(" * depth + "1" + ")" * depth
+
+
+def write_nested(path, kind, lines):
+    with open(path, "wb") as out:
+        out.write((nested_line(kind) + "\r\n").encode("ascii") * lines)
+
+
 def main(argv):
     alias = os.environ.get("ALIAS", "BENCH") + "->"
     if len(argv) == 4 and argv[1] == "dbf":
@@ -115,6 +136,8 @@ def main(argv):
         write_fmt(argv[2], int(argv[3]), int(argv[4]), alias)
     elif len(argv) == 5 and argv[1] == "gets":
         write_gets(argv[2], int(argv[3]), int(argv[4]), alias)
+    elif len(argv) == 5 and argv[1] == "nested" and argv[3] in ("parentheses", "calls"):
+        write_nested(argv[2], argv[3], int(argv[4]))
     else:
         sys.stderr.write(__doc__)
         return 2

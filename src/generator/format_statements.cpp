@@ -172,16 +172,14 @@ std::size_t find_top_level(std::string_view text, std::size_t from, char wanted)
     return kNowhere;
 }
 
-// One past the parenthesis that closes the one at `at`, or kNowhere.
-std::size_t past_parenthesis(std::string_view text, std::size_t at) {
-    std::size_t close = find_top_level(text, at + 1, ')');
-    return close == kNowhere ? kNowhere : close + 1;
-}
-
 // Operands with operators between them, as far as can be told without knowing the
 // names: quotes closed, parentheses paired, and never two operands side by side
 // (`1 PICX 'a'`, `'it''s'`). Commas separate the arguments inside parentheses.
-bool is_operand_sequence(std::string_view text, bool commas) {
+// One pass with the depth counted: a parenthesis, a group's or a call's, starts a
+// sequence of its own, and once closed is one operand of the sequence around it, so
+// nothing of the outer sequence needs keeping while the inner one is read.
+bool is_operand_sequence(std::string_view text) {
+    std::size_t depth = 0;
     bool operand_last = false;
     bool any = false;
     std::size_t i = 0;
@@ -190,6 +188,10 @@ bool is_operand_sequence(std::string_view text, bool commas) {
         operand_last = true;
         any = true;
         return fits;
+    };
+    auto open = [&]() {
+        ++depth;
+        operand_last = false;
     };
     while (i < text.size()) {
         char c = text[i];
@@ -200,13 +202,14 @@ bool is_operand_sequence(std::string_view text, bool commas) {
             i = past_quote(text, i);
             if (i == kNowhere || !operand()) return false;
         } else if (c == '(') {
-            std::size_t end = past_parenthesis(text, i);
-            if (end == kNowhere || !operand() ||
-                !is_operand_sequence(text.substr(i + 1, end - i - 2), true))
-                return false;
-            i = end;
+            if (!operand()) return false;
+            open();
+            ++i;
         } else if (c == ')') {
-            return false;
+            if (depth == 0) return false;
+            --depth;
+            operand_last = true;
+            ++i;
         } else if (c == '.' && i + 1 < text.size() && is_ascii_letter(text[i + 1])) {
             // .T., .F., .Y., .N. are values; .AND., .OR., .NOT. operators.
             std::size_t end = i + 1;
@@ -227,20 +230,18 @@ bool is_operand_sequence(std::string_view text, bool commas) {
             while (after < text.size() && is_blank(text[after])) ++after;
             if (!number && after < text.size() && text[after] == '(') {
                 // A function's call: its arguments belong to it.
-                std::size_t close = past_parenthesis(text, after);
-                if (close == kNowhere || !is_operand_sequence(text.substr(after + 1, close - after - 2), true))
-                    return false;
-                end = close;
+                open();
+                end = after + 1;
             }
             i = end;
-        } else if (c == ',' && !commas) {
+        } else if (c == ',' && depth == 0) {
             return false;
         } else {
-            operand_last = false;  // an operator, or the "->" between an alias and a name
+            operand_last = false;  // an operator, a comma, or the "->" between an alias and a name
             ++i;
         }
     }
-    return any || commas;
+    return depth == 0 && any;
 }
 
 // An expression dBase could read, as far as its text tells. A number or one quoted
@@ -248,7 +249,7 @@ bool is_operand_sequence(std::string_view text, bool commas) {
 bool is_expression(std::string_view text) {
     if (text.empty()) return false;
     if (closing_quote(text[0]) != 0 && past_quote(text, 0) == text.size()) return true;
-    return is_number(text) || is_operand_sequence(text, false);
+    return is_number(text) || is_operand_sequence(text);
 }
 
 std::string_view between(std::string_view text, std::size_t from, std::size_t to) {

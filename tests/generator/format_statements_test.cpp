@@ -202,6 +202,43 @@ TEST(StatementReader, LinesAndStatementsPastTheLimitAreNotUnderstood) {
     EXPECT_EQ(statements[3].text, "@ 6,1 GET Y");
 }
 
+// Nesting as deep as a statement can hold is read in one pass, on a stack that does not
+// grow with it; a parenthesis left open or closed once too often still fails it.
+TEST(FormatStatement, DeepNestingIsReadWhole) {
+    auto nested = [](const char* open, std::size_t depth, const char* close) {
+        std::string text;
+        for (std::size_t i = 0; i < depth; ++i) text += open;
+        text += "1";
+        for (std::size_t i = 0; i < depth; ++i) text += close;
+        return text;
+    };
+    constexpr std::size_t kParentheses = 32700;
+    constexpr std::size_t kCalls = 21000;  // A( is two characters
+    const std::string row = nested("(", kParentheses, ")");
+    struct Case {
+        std::string text;
+        StatementKind kind;
+    };
+    using K = StatementKind;
+    const Case cases[] = {
+        {"@ " + row + ",1 SAY 'x'", K::kSayGet},
+        {"@ 1,1 SAY " + nested("A(", kCalls, ")"), K::kSayGet},
+        {"@ 1,1 GET X VALID " + nested("F(1,", kCalls / 2, ")"), K::kSayGet},
+        {"@ 1,1 SAY " + nested("(", kParentheses, ")") + ")", K::kNotUnderstood},
+        {"@ 1,1 SAY (" + nested("A(", kCalls, ")"), K::kNotUnderstood},
+        {"@ 1,1 SAY " + nested("A(", kCalls, ")") + " 2", K::kNotUnderstood},  // operands side by side
+    };
+    for (const Case& c : cases) {
+        ASSERT_LE(c.text.size(), kStatementMax);
+        FormatStatement statement;
+        parse_statement(c.text, statement);
+        EXPECT_STREQ(kind_name(statement.kind), kind_name(c.kind)) << c.text.substr(0, 40);
+    }
+    FormatStatement statement;
+    parse_statement(cases[0].text, statement);
+    EXPECT_EQ(statement.row, row);
+}
+
 TEST(FormatStatementHelpers, PicturesAndNumbers) {
     PictureParts parts;
     ASSERT_TRUE(split_picture("'@Z 9999999.99'", parts));
