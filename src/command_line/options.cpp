@@ -320,8 +320,9 @@ const char* gen_usage() {
            "  -h, --help                   usage\n"
            "      --version                version\n"
            "\n"
-           "Exit status: 2 a usage error (nothing is read); else 1 when, for any DATAFILE, a\n"
-           "file could not be read or written, the data file is not a dBase III data file,\n"
-           "or the output exists without --force; else 3 when --check found something to\n"
-           "warn about; else 0.\n";
+           "Exit status: 2 a usage error (nothing is read), or standard output or error on\n"
+           "an input of the run (nothing is written); else 1 when, for any DATAFILE, a file\n"
+           "could not be read or written, the data file is not a dBase III data file, or\n"
+           "the output exists without --force; else 3 when --check found something to warn\n"
+           "about; else 0.\n";
 }
