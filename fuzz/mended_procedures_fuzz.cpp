@@ -3,6 +3,7 @@
 // by CR LF, in space bounded by the format file's size, and a sink that fails part way
 // gets nothing more after its failure.
 #include <fuzzer/FuzzedDataProvider.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -33,17 +34,27 @@ struct NoReport final : GenerationReport {
 
 RunState run;
 
-// The format file on disk, as the mend opens it by name: one file, rewritten each time.
-const std::string& format_path() {
-    static std::string path = [] {
-        char name[] = "/tmp/mended-fuzz-XXXXXX";
-        int fd = mkstemp(name);
-        check(fd >= 0, "no temporary format file");
-        close(fd);
-        return std::string(name);
-    }();
-    return path;
+// The format file, as the mend opens it by name: a file in memory, named through the
+// descriptor that holds it, so that no run of the target leaves one behind, however
+// it ends.
+int format_descriptor() {
+    static int fd = memfd_create("format", 0);
+    check(fd >= 0, "no format file in memory");
+    return fd;
 }
+
+void write_format_file(const std::string& format) {
+    int fd = format_descriptor();
+    check(ftruncate(fd, 0) == 0, "the format file cannot be emptied");
+    std::size_t done = 0;
+    while (done < format.size()) {
+        ssize_t wrote = pwrite(fd, format.data() + done, format.size() - done, static_cast<off_t>(done));
+        check(wrote > 0, "the format file cannot be written");
+        done += static_cast<std::size_t>(wrote);
+    }
+}
+
+std::string format_path() { return "/proc/self/fd/" + std::to_string(format_descriptor()); }
 
 }  // namespace
 
@@ -68,10 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::size_t limit = sink_limit(input.ConsumeIntegral<unsigned char>());
     std::string format = input.ConsumeRemainingBytesAsString();
-    std::FILE* file = std::fopen(format_path().c_str(), "wb");
-    check(file != nullptr && std::fwrite(format.data(), 1, format.size(), file) == format.size(),
-          "the format file cannot be written");
-    std::fclose(file);
+    write_format_file(format);
     copy_text(settings.format_file_name, sizeof settings.format_file_name, format_path());
 
     LimitedSink sink(limit);
