@@ -66,8 +66,12 @@ endif()
 # shows, bash completion, and the README's caller example built with Harbour and run.
 add_test(NAME release.package
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/release/package_test.sh ${CMAKE_BINARY_DIR})
-add_test(NAME release.lintian
-  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/release/lintian_test.sh ${CMAKE_BINARY_DIR})
+# The sanitizers' build is no package a user gets: its programs lack the release's
+# hardening, so lintian judges only the release build's.
+if(NOT SCRIBLET_SANITIZE)
+  add_test(NAME release.lintian
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/release/lintian_test.sh ${CMAKE_BINARY_DIR})
+endif()
 add_test(NAME release.version
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/release/version_test.sh)
 add_test(NAME release.install
@@ -76,11 +80,14 @@ add_test(NAME release.completion
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/release/completion_test.sh)
 add_test(NAME release.example
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/release/example_test.sh)
-set_tests_properties(release.package release.lintian release.version release.install
+set_tests_properties(release.package release.version release.install
   release.completion release.example PROPERTIES
   SKIP_RETURN_CODE 77
   TIMEOUT 300
   ENVIRONMENT "SCRIBLET=$<TARGET_FILE:scriblet>;SCRIBLET_GEN=$<TARGET_FILE:scriblet-gen>;SOURCE_DIR=${CMAKE_SOURCE_DIR};VERSION=${PROJECT_VERSION};MAN_DIR=${CMAKE_BINARY_DIR}/man")
+if(TEST release.lintian)
+  set_tests_properties(release.lintian PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+endif()
 if(Python3_Interpreter_FOUND)
   add_test(NAME release.pictures
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/render-screens --check)
