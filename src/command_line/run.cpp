@@ -114,9 +114,13 @@ Destination destination_of(const GenOptions& options, const FileName& output_nam
     return place;
 }
 
+// A file as the messages name it: its path as found on the file system, as the JSON
+// and the warnings give it; a part that does not exist, as held.
+std::string found_name(const FileName& name) { return escaped_text(resolve_name(name)); }
+
 // What the output is called in messages.
 std::string output_shown(const Destination& place) {
-    return place.standard_output ? "standard output" : escaped_name(place.name.held);
+    return place.standard_output ? "standard output" : found_name(place.name);
 }
 
 // Every input of every data file of the run, gathered before any output is opened,
@@ -311,7 +315,7 @@ int prepare_run(const GenOptions& options, const std::string& typed, RunState& r
         return kGenFailed;
     }
     take_data_file_name(run, run.data_file_name);
-    std::string data_name = escaped_name(run.data_file_name);
+    std::string data_name = found_name(data_file_of(run));
     errno = 0;
     run.data_file = open_data_file(data_file_of(run));
     if (run.data_file == nullptr) {

@@ -45,7 +45,7 @@ TEST(BatchBadOutput, FullDiskIsAFailedWriteAndKeepsTheOldFile) {
         return std::to_string(run.status) + "|" + run.err;
     });
 
-    EXPECT_EQ(result, "1|scriblet-gen: CUST.PRG: Unable to write output file: File too large\n")
+    EXPECT_EQ(result, "1|scriblet-gen: cust.prg: Unable to write output file: File too large\n")
         << "1 is a file that could not be written; -1 a signal";
     EXPECT_EQ(read_file(dir + "/cust.prg"), "old procedures\r\n");
     EXPECT_EQ(entries(dir), (std::vector<std::string>{"cust.dbf", "cust.prg"})) << "no temporary file is left behind";
@@ -110,8 +110,8 @@ TEST(BatchBadOutput, FilesOfTheWrongKindSayWhatTheyAre) {
         std::string err;
     };
     const Case cases[] = {
-        {{"pipe"}, "scriblet-gen: error accessing PIPE.DBF: Is a FIFO\n"},
-        {{"device"}, "scriblet-gen: error accessing DEVICE.DBF: Is a device\n"},
+        {{"pipe"}, "scriblet-gen: error accessing pipe.dbf: Is a FIFO\n"},
+        {{"device"}, "scriblet-gen: error accessing device.dbf: Is a device\n"},
         {{"-o", "pipe.prg", "cust"}, "scriblet-gen: pipe.prg: Unable to create output file: Is a FIFO\n"},
         {{"--force", "-o", "/dev/null", "cust"},
          "scriblet-gen: /dev/null: Unable to create output file: Is a device\n"},

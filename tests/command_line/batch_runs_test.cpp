@@ -83,7 +83,7 @@ const std::string kHazardListing =
     "  2    CITY        Character    15        \n";
 
 const std::string kBadRefused =
-    "scriblet-gen: BAD.DBF is not a dbase III data file (first byte 0x02: a dBase II or "
+    "scriblet-gen: bad.dbf is not a dbase III data file (first byte 0x02: a dBase II or "
     "FoxBASE table)\n";
 
 const std::string kUsageHint = "Try 'scriblet-gen --help' for more information.\n";
@@ -122,7 +122,7 @@ const std::vector<BatchCase>& batch_cases() {
         {"an existing procedure file is kept and the others are written",
          {"clean", "hazard"},
          [](const std::string& dir) { write_temp_file(dir, "clean.prg", "old"); }, 1, "",
-         "scriblet-gen: CLEAN.PRG: Output file already exists (--force replaces it)\n"
+         "scriblet-gen: clean.prg: Output file already exists (--force replaces it)\n"
          "scriblet-gen: warning: " + kHazardWarning + "\n",
          {{"clean.prg", "old"}, {"HAZARD.PRG", kPrgStart}}, {"CLEAN.PRG"}},
         {"--force replaces each", {"--force", "--quiet", "clean", "hazard"},
@@ -173,7 +173,7 @@ const std::vector<BatchCase>& batch_cases() {
          {{"list.txt", "old"}}, {}},
         {"--structure -o keeps one found ignoring case", {"-s", "-o", "LIST.TXT", "clean"},
          [](const std::string& dir) { write_temp_file(dir, "list.txt", "old"); }, 1, "",
-         "scriblet-gen: LIST.TXT: Output file already exists (--force replaces it)\n",
+         "scriblet-gen: list.txt: Output file already exists (--force replaces it)\n",
          {{"list.txt", "old"}}, {"LIST.TXT"}},
         {"--structure --force -o replaces it", {"-s", "--force", "-o", "list.txt", "clean"},
          [](const std::string& dir) { write_temp_file(dir, "list.txt", std::string(9000, 'x')); },
@@ -182,7 +182,7 @@ const std::vector<BatchCase>& batch_cases() {
          nothing, 1, "", "scriblet-gen: clean.dbf: Output file is the data file\n",
          {{"clean.dbf", std::string(1, '\x03')}}, {}},
         {"--structure -o is never the format file", {"-s", "--force", "-o", "CLEAN.FMT", "clean"},
-         nothing, 1, "", "scriblet-gen: CLEAN.FMT: Output file is the format file\n",
+         nothing, 1, "", "scriblet-gen: clean.fmt: Output file is the format file\n",
          {{"clean.fmt", kCleanFormat}}, {}},
         {"--structure -o is never the format file given", 
          {"-s", "--force", "-f", "other.fmt", "-o", "other.fmt", "clean"},

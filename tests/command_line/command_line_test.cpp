@@ -101,9 +101,9 @@ const std::vector<CommandCase>& command_cases() {
          [](const std::string& dir) { write_temp_file(dir, "CUSTOMER.PRG", "old"); }, 1,
          "scriblet-gen: CUSTOMER.PRG: Output file already exists (--force replaces it)\n", false,
          "CUSTOMER.PRG", {"old"}, {}},
-        {"an existing file found ignoring case is kept too", {"customer"},
+        {"an existing file found ignoring case is kept too, and named as found", {"customer"},
          [](const std::string& dir) { write_temp_file(dir, "customer.prg", "old"); }, 1,
-         "scriblet-gen: CUSTOMER.PRG: Output file already exists (--force replaces it)\n", false,
+         "scriblet-gen: customer.prg: Output file already exists (--force replaces it)\n", false,
          "customer.prg", {"old"}, {"CUSTOMER.PRG"}},
         {"--force replaces it under its own name", {"--force", "customer"},
          [](const std::string& dir) { write_temp_file(dir, "customer.prg", std::string(100000, 'x')); },
@@ -252,17 +252,26 @@ const std::vector<CommandCase>& command_cases() {
              layout.fields = {{"NAME", 'C', 10}};
              write_temp_file(dir, "bad.dbf", dbf_bytes(layout));
          },
-         1, "scriblet-gen: BAD.DBF is not a dbase III data file (first byte 0x02: a dBase II or FoxBASE table)\n",
+         1, "scriblet-gen: bad.dbf is not a dbase III data file (first byte 0x02: a dBase II or FoxBASE table)\n",
          false, "", {}, {"BAD.PRG"}},
+        {"a refused table is named by its path as found, folder and all", {"DATA/VFP"},
+         [](const std::string& dir) {
+             DbfLayout layout;
+             layout.version = 0x30;
+             ASSERT_EQ(mkdir((dir + "/data").c_str(), 0755), 0);
+             write_temp_file(dir + "/data", "vfp.dbf", dbf_bytes(layout));
+         },
+         1, "scriblet-gen: data/vfp.dbf is not a dbase III data file (first byte 0x30: a Visual FoxPro table)\n",
+         false, "", {}, {"data/VFP.PRG"}},
         {"a file that ends inside its header", {"short"},
          [](const std::string& dir) { write_temp_file(dir, "short.dbf", customer_dbf().substr(0, 40)); },
-         1, "scriblet-gen: SHORT.DBF is not a dbase III data file (the file ends inside its field descriptors)\n",
+         1, "scriblet-gen: short.dbf is not a dbase III data file (the file ends inside its field descriptors)\n",
          false, "", {}, {"SHORT.PRG"}},
         {"the output may not be the data file", {"--force", "-o", "customer.dbf", "customer"},
          nothing, 1, "scriblet-gen: customer.dbf: Output file is the data file\n", false,
          "customer.dbf", {std::string(1, '\x03')}, {}},
         {"the output may not be the format file", {"--force", "-o", "CUSTOMER.FMT", "customer"},
-         nothing, 1, "scriblet-gen: CUSTOMER.FMT: Output file is the format file\n", false,
+         nothing, 1, "scriblet-gen: customer.fmt: Output file is the format file\n", false,
          "customer.fmt", {kFormat}, {}},
         {"a directory that does not exist", {"-o", "nodir/x.prg", "customer"}, nothing, 1,
          "scriblet-gen: nodir/x.prg: Unable to create output file", true, "", {}, {"nodir"}},

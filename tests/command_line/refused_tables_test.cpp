@@ -24,7 +24,7 @@ std::string with_first_byte(unsigned char first_byte) {
     return dbf_bytes(layout);
 }
 
-const std::string kRefused = "scriblet-gen: T.DBF is not a dbase III data file ";
+const std::string kRefused = "scriblet-gen: t.dbf is not a dbase III data file ";
 
 TEST(RefusedTables, EachFirstByteNamesItsKind) {
     struct Case {

@@ -80,7 +80,7 @@ auto hard_link(const std::string& target, const std::string& name) {
 
 std::vector<InputCase> input_cases() {
     const std::string bad_refused =
-        kProgram + "BAD.DBF is not a dbase III data file (first byte 0x02: a dBase II or FoxBASE table)\n";
+        kProgram + "bad.dbf is not a dbase III data file (first byte 0x02: a dBase II or FoxBASE table)\n";
     return {
         // Standard output or error on any table's input: nothing run, status 2.
         {"--structure with standard output on a later table", {"--structure", "a", "b"}, nothing, "b.dbf", "", 2,
@@ -101,34 +101,34 @@ std::vector<InputCase> input_cases() {
 
         // A procedure file on another table's input: that table alone is refused.
         {"a procedure file linked to a later table", {"--force", "a", "b"}, symbolic_link("b.dbf", "a.prg"), "",
-         "", 1, kProgram + "A.PRG: Output file is the data file of B.DBF\n", {"B.PRG"}, {}},
+         "", 1, kProgram + "a.prg: Output file is the data file of B.DBF\n", {"B.PRG"}, {}},
         {"a procedure file hard-linked to an earlier format file", {"--force", "a", "b"},
-         hard_link("a.fmt", "b.prg"), "", "", 1, kProgram + "B.PRG: Output file is the format file of A.DBF\n",
+         hard_link("a.fmt", "b.prg"), "", "", 1, kProgram + "b.prg: Output file is the format file of A.DBF\n",
          {"A.PRG"}, {}},
         {"a procedure file linked through .. to a later format file", {"--force", "a", "b"},
          [](const std::string& dir) {
              ASSERT_EQ(mkdir((dir + "/sub").c_str(), 0777), 0);
              symbolic_link("sub/../b.fmt", "a.prg")(dir);
          },
-         "", "", 1, kProgram + "A.PRG: Output file is the format file of B.DBF\n", {"B.PRG"}, {}},
+         "", "", 1, kProgram + "a.prg: Output file is the format file of B.DBF\n", {"B.PRG"}, {}},
         {"a procedure file found ignoring case that is a later memo file", {"--force", "a", "b"},
-         hard_link("b.dbt", "A.Prg"), "", "", 1, kProgram + "A.PRG: Output file is the memo file of B.DBF\n",
+         hard_link("b.dbt", "A.Prg"), "", "", 1, kProgram + "A.Prg: Output file is the memo file of B.DBF\n",
          {"B.PRG"}, {}},
         {"a table that is refused stays an input", {"--force", "a", "bad"}, symbolic_link("bad.dbf", "a.prg"), "",
-         "", 1, kProgram + "A.PRG: Output file is the data file of BAD.DBF\n" + bad_refused, {}, {}},
+         "", 1, kProgram + "a.prg: Output file is the data file of BAD.DBF\n" + bad_refused, {}, {}},
         {"two procedure files that are one file: the later one is refused", {"--force", "a", "b"},
          [](const std::string& dir) {
              write_temp_file(dir, "b.prg", "the old procedure file\r\n");
              symbolic_link("b.prg", "a.prg")(dir);
          },
-         "", "", 1, kProgram + "B.PRG: Output file is the procedure file of A.DBF\n", {"b.prg"}, {}},
+         "", "", 1, kProgram + "b.prg: Output file is the procedure file of A.DBF\n", {"b.prg"}, {}},
 
         // The memo file of a table whose first byte is 131, with or without the format file.
         {"-o on the memo file", {"--force", "-o", "b.dbt", "b"}, nothing, "", "", 1,
          kProgram + "b.dbt: Output file is the memo file\n", {}, {}},
         {"-o on the memo file found ignoring case, with --no-format", {"--force", "--no-format", "-o", "B.Dbt", "b"},
          [](const std::string& dir) { ASSERT_EQ(rename((dir + "/b.dbt").c_str(), (dir + "/B.DBT").c_str()), 0); },
-         "", "", 1, kProgram + "B.Dbt: Output file is the memo file\n", {}, {}},
+         "", "", 1, kProgram + "B.DBT: Output file is the memo file\n", {}, {}},
         {"--structure -o on the memo file", {"--structure", "--force", "-o", "b.dbt", "b"}, nothing, "", "", 1,
          kProgram + "b.dbt: Output file is the memo file\n", {}, {}},
         {"--structure --json -o on the memo file", {"--structure", "--json", "--force", "-o", "b.dbt", "b"}, nothing, "",

@@ -95,7 +95,7 @@ TEST(StructureListing, RejectedFileListsNothing) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err,
-              "scriblet-gen: OTHER.DBF is not a dbase III data file (first byte 0x8B: a dBase IV table)\n");
+              "scriblet-gen: other.dbf is not a dbase III data file (first byte 0x8B: a dBase IV table)\n");
 }
 
 }  // namespace
