@@ -389,9 +389,9 @@ void fuzz_structure(FuzzedDataProvider& input) {
     run.header.update_year = input.ConsumeIntegral<unsigned char>();
     run.header.update_month = input.ConsumeIntegral<unsigned char>();
     run.header.update_day = input.ConsumeIntegral<unsigned char>();
-    run.field_table.count = input.ConsumeIntegralInRange(0, kMaxFields);
-    for (int i = 0; i < run.field_table.count; ++i) {
-        FieldDescriptor& f = run.field_table.fields[i];
+    run.stored_table.count = input.ConsumeIntegralInRange(0, kMaxFields);
+    for (int i = 0; i < run.stored_table.count; ++i) {
+        FieldDescriptor& f = run.stored_table.fields[i];
         std::string bytes = input.ConsumeBytesAsString(kFieldNameBytes);
         std::memset(f.name, 0, kFieldNameBytes);
         std::memcpy(f.name, bytes.data(), bytes.size());

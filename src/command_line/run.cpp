@@ -71,7 +71,7 @@ std::string refusal_note(HeaderRefusal refusal, const DbfHeader& header) {
     switch (refusal) {
     case HeaderRefusal::kShorterThanHeader: return " (shorter than a header)";
     case HeaderRefusal::kOtherKind:
-        return std::string(" (first byte ") + first_byte + ": " + table_kind(header.version) + ")";
+        return std::string(" (first byte ") + first_byte + ": " + kind_with_article(table_kind(header.version)) + ")";
     case HeaderRefusal::kTooManyDescriptors: return " (more than 256 field descriptors)";
     case HeaderRefusal::kEndsInsideDescriptors: return " (the file ends inside its field descriptors)";
     case HeaderRefusal::kNone: break;
@@ -255,7 +255,7 @@ private:
 
 // The listing with every byte of its names as its glyph.
 std::string shown_listing(const RunState& run) {
-    std::string listing = structure_listing(run.data_file_name, run.header, run.field_table);
+    std::string listing = structure_listing(run.data_file_name, run.header, run.stored_table);
     std::string text;
     std::size_t start = 0;
     while (start < listing.size()) {
@@ -323,8 +323,14 @@ int prepare_run(const GenOptions& options, const std::string& typed, RunState& r
         return kGenFailed;
     }
     HeaderRefusal refusal = HeaderRefusal::kNone;
-    if (read_dbf_header(run.data_file, run.header, run.field_table, &refusal) < 0) {
+    if (read_dbf_header(run.data_file, run.header, run.stored_table, &refusal) < 0) {
         failure = data_name + " is not a dbase III data file" + refusal_note(refusal, run.header);
+        return kGenFailed;
+    }
+    // Any table is listed; only one whose every field dBase III holds is generated from.
+    int unheld = held_field_table(run.header, run.stored_table, run.field_table);
+    if (unheld >= 0 && options.mode != GenMode::kStructure) {
+        failure = data_name + ": " + unheld_field_text(run.stored_table, unheld);
         return kGenFailed;
     }
     derive_names(run);

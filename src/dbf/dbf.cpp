@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ascii.h"
+#include "cp437.h"
 
 namespace {
 
@@ -28,9 +29,8 @@ constexpr int kLengthAt = 16;
 constexpr int kDecimalsAt = 17;
 constexpr int kFieldReservedAt = 18;
 
-// 0x03 is a plain data file, 0x83 one with memo fields; nothing else is ours.
-constexpr unsigned char kPlainFile = 0x03;
-constexpr unsigned char kMemoFile = 0x83;
+// Bit 0 of a Visual FoxPro descriptor's flags byte (offset 18) marks a system field.
+constexpr unsigned char kSystemFieldFlag = 0x01;
 
 unsigned u16_at(const unsigned char* p) { return p[0] | (p[1] << 8); }
 
@@ -67,24 +67,95 @@ constexpr unsigned char kTerminator = 0x0D;
 
 }  // namespace
 
-const char* table_kind(unsigned char first_byte) {
-    struct Kind {
+const TableKind& table_kind(unsigned char first_byte) {
+    struct Entry {
         unsigned char first_byte;
-        const char* kind;
+        TableKind kind;
     };
-    static constexpr Kind kKinds[] = {
-        {0x02, "a dBase II or FoxBASE table"},
-        {0x04, "a dBase 7 table"},         {0x8C, "a dBase 7 table"},
-        {0x30, "a Visual FoxPro table"},   {0x31, "a Visual FoxPro table"},
-        {0x32, "a Visual FoxPro table"},
-        {0x43, "a dBase IV table"},        {0x63, "a dBase IV table"},
-        {0x7B, "a dBase IV table"},        {0x8B, "a dBase IV table"},
-        {0xCB, "a dBase IV table"},
-        {0xF5, "a FoxPro table"},          {0xFB, "a FoxBASE table"},
+    using F = TableFamily;
+    static constexpr Entry kKinds[] = {
+        {0x03, {"dBase III table", F::kDbase3, ""}},
+        {0x83, {"dBase III table with a memo file", F::kDbase3, ".DBT"}},
+        {0x7B, {"dBase IV or 5 table with a memo file", F::kDbase4, ".DBT"}},
+        {0x8B, {"dBase IV table with a memo file", F::kDbase4, ".DBT"}},
+        {0xF5, {"FoxPro table with a memo file", F::kFoxPro, ".FPT"}},
+        {0xFB, {"FoxBASE table", F::kFoxPro, ""}},
+        {0x30, {"Visual FoxPro table", F::kVisualFoxPro, ".FPT"}},
+        {0x31, {"Visual FoxPro table with an autoincrement field", F::kVisualFoxPro, ".FPT"}},
+        {0x32, {"Visual FoxPro table with a varchar or varbinary field", F::kVisualFoxPro, ".FPT"}},
+        // Not read: no dBase III program opens these.
+        {0x02, {"dBase II or FoxBASE table", F::kNotRead, ""}},
+        {0x04, {"dBase 7 table", F::kNotRead, ""}},
+        {0x8C, {"dBase 7 table", F::kNotRead, ""}},
+        {0x43, {"dBase IV SQL table", F::kNotRead, ""}},
+        {0x63, {"dBase IV SQL catalog", F::kNotRead, ""}},
+        {0xCB, {"dBase IV SQL table with a memo file", F::kNotRead, ""}},
     };
-    for (const Kind& entry : kKinds)
+    static constexpr TableKind kUnknown{"unknown kind", F::kNotRead, ""};
+    for (const Entry& entry : kKinds)
         if (entry.first_byte == first_byte) return entry.kind;
-    return "an unknown kind";
+    return kUnknown;
+}
+
+std::string kind_with_article(const TableKind& kind) {
+    char first = ascii_lower(kind.name[0]);
+    bool vowel = first == 'a' || first == 'e' || first == 'i' || first == 'o' || first == 'u';
+    return (vowel ? "an " : "a ") + std::string(kind.name);
+}
+
+bool is_system_field(const DbfHeader& header, const FieldDescriptor& field) {
+    return table_kind(header.version).family == TableFamily::kVisualFoxPro &&
+           (field.reserved[0] & kSystemFieldFlag) != 0;
+}
+
+namespace {
+
+// The dBase III letter that holds a field of this kind, or 0 for one that none holds.
+char held_type(TableFamily family, char type) {
+    switch (type) {
+    case 'C':
+    case 'N':
+    case 'D':
+    case 'L': return type;
+    case 'F': return 'N';  // a float is a number with decimals
+    // General, picture and blob memos: text dBase III cannot edit, left out as memos are.
+    case 'M':
+    case 'G':
+    case 'P':
+    case 'W': return 'M';
+    // Only dBase IV and 5 mean a binary memo by B; Visual FoxPro a double.
+    case 'B': return family == TableFamily::kDbase4 ? 'M' : '\0';
+    default: return '\0';
+    }
+}
+
+}  // namespace
+
+int held_field_table(const DbfHeader& header, const FieldTable& stored, FieldTable& held) {
+    TableFamily family = table_kind(header.version).family;
+    if (family == TableFamily::kDbase3) {
+        held = stored;
+        return -1;
+    }
+    FieldTable made;
+    for (int i = 0; i < stored.count; ++i) {
+        const FieldDescriptor& field = stored.fields[i];
+        if (is_system_field(header, field)) continue;
+        char type = held_type(family, field.type);
+        if (type == '\0') return i;
+        FieldDescriptor& copy = made.fields[made.count++];
+        copy = field;
+        copy.type = type;
+    }
+    held = made;
+    return -1;
+}
+
+std::string unheld_field_text(const FieldTable& stored, int index) {
+    const FieldDescriptor& field = stored.fields[index];
+    std::string name = field_name(field).empty() ? std::to_string(index + 1) : escaped_name(field_name(field));
+    return "field " + name + " is of type " + escaped_name(std::string_view(&field.type, 1)) +
+           ", which a dBase III procedure cannot hold";
 }
 
 std::string_view field_name(const FieldDescriptor& field) {
@@ -115,13 +186,12 @@ int read_dbf_header(std::FILE* file, DbfHeader& header, FieldTable& table,
     std::size_t got = std::fread(head, 1, sizeof head, file);
     decode_header(head, header);
     if (got != sizeof head) return refuse(HeaderRefusal::kShorterThanHeader);
-    if (header.version != kPlainFile && header.version != kMemoFile)
-        return refuse(HeaderRefusal::kOtherKind);
+    if (table_kind(header.version).family == TableFamily::kNotRead) return refuse(HeaderRefusal::kOtherKind);
 
     // Filled aside and stored only when complete: a refused file leaves the table as
     // it was, and a file cut short never yields part of its fields. header_length
     // bounds the blocks read; the terminator ends them sooner, as writers leave room
-    // for more descriptors than they fill.
+    // for more descriptors than they fill, and Visual FoxPro puts its back-link there.
     FieldDescriptor read[kMaxFields];
     unsigned long total = got;
     int index = 0;

@@ -3,13 +3,14 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 constexpr int kMaxFields = 256;
 constexpr int kFieldNameBytes = 11;
 
 struct DbfHeader {
-    unsigned char version = 0;  // 0x03 plain data file, 0x83 one with memo fields
+    unsigned char version = 0;  // the kind of table: see table_kind
     unsigned char update_year = 0;
     unsigned char update_month = 0;
     unsigned char update_day = 0;
@@ -33,7 +34,8 @@ struct FieldTable {
     FieldDescriptor fields[kMaxFields];
 };
 
-// Memo fields have no memory variable.
+// Memo fields have no memory variable. In the field table the procedures are made
+// from every memo kind is M (see held_field_table).
 inline bool is_memo(const FieldDescriptor& field) { return field.type == 'M'; }
 
 // The name up to its first NUL, never past its 11 bytes.
@@ -52,7 +54,7 @@ bool is_dbase_name_character(char c);
 enum class HeaderRefusal {
     kNone,
     kShorterThanHeader,      // fewer than 32 bytes, or no stream
-    kOtherKind,              // a first byte other than 3 or 131
+    kOtherKind,              // a first byte of a kind not read (table_kind)
     kTooManyDescriptors,     // more than 256 before the terminator
     kEndsInsideDescriptors,  // the file ends inside a block called for
 };
@@ -64,6 +66,35 @@ enum class HeaderRefusal {
 int read_dbf_header(std::FILE* file, DbfHeader& header, FieldTable& table,
                     HeaderRefusal* refusal = nullptr);
 
-// The kind of table that a first byte other than 3 or 131 marks, by what other programs
-// write there: "a Visual FoxPro table" for 0x30, "an unknown kind" for a byte none writes.
-const char* table_kind(unsigned char first_byte);
+// The makers whose tables are read, each with its own field kinds.
+enum class TableFamily {
+    kDbase3,        // 0x03, 0x83: every field as it stands, as dBase III takes it
+    kDbase4,        // 0x7B, 0x8B: B is a binary memo
+    kFoxPro,        // 0xF5, 0xFB
+    kVisualFoxPro,  // 0x30 to 0x32: system fields, and a back-link after the terminator
+    kNotRead,       // every other first byte
+};
+
+// What a first byte marks, by what the programs that write it mean by it.
+struct TableKind {
+    const char* name;            // "FoxPro table with a memo file"; "unknown kind"
+    TableFamily family;
+    const char* memo_extension;  // ".DBT", ".FPT", or "" for a kind with no memo file
+};
+
+const TableKind& table_kind(unsigned char first_byte);
+// The kind's name after "a" or "an", as a refusal says it.
+std::string kind_with_article(const TableKind& kind);
+
+// A Visual FoxPro field its maker keeps for itself (_NullFlags): no user's data.
+bool is_system_field(const DbfHeader& header, const FieldDescriptor& field);
+
+// The fields a dBase III procedure is made from: a dBase III table's as they stand;
+// in the other kinds read, system fields left out and each kind as the dBase III letter
+// that holds it (F as N, every memo kind as M). Returns -1 when every field can be
+// held, else the index in stored of the first field that cannot, and held is then
+// left as it was.
+int held_field_table(const DbfHeader& header, const FieldTable& stored, FieldTable& held);
+// Why a table is not generated from, after its name and ": ": "field ID is of type I,
+// which a dBase III procedure cannot hold".
+std::string unheld_field_text(const FieldTable& stored, int index);

@@ -218,12 +218,18 @@ int scriblet_main(int argc, char** argv, Platform& platform) {
     }
     // The remaining texts do not begin a line of their own.
     if (prompt_line_open) platform.print("\n");
-    if (read_dbf_header(run.data_file, run.header, run.field_table) == -1) {
+    auto refuse_table = [&](const std::string& why) {
         std::fclose(run.data_file);
         run.data_file = nullptr;
-        platform.print((shown_name(run.data_file_name) + " is not a dbase III data file\n").c_str());
+        platform.print((shown_name(run.data_file_name) + why + "\n").c_str());
         return kFailureStatus;
-    }
+    };
+    if (read_dbf_header(run.data_file, run.header, run.stored_table) == -1)
+        return refuse_table(" is not a dbase III data file");
+    // The program is there to make procedures: a table none can be made from is
+    // refused before the screen, as one it cannot read is.
+    int unheld = held_field_table(run.header, run.stored_table, run.field_table);
+    if (unheld >= 0) return refuse_table(": " + unheld_field_text(run.stored_table, unheld));
 
     Backend* screen = platform.begin_screen();
     if (screen == nullptr) {

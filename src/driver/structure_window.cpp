@@ -70,7 +70,7 @@ void show_structure_window() {
 void display_structure(const RunState& run) {
     const int origin_row = screen_state().structure_row, origin_col = screen_state().structure_column;
     const DbfHeader& header = run.header;
-    const FieldTable& table = run.field_table;
+    const FieldTable& table = run.stored_table;
 
     set_cursor(origin_row, origin_col);
     write_held(structure_name_line(last_characters(run.data_file_name, kStructureNameShown)));

@@ -39,6 +39,9 @@ struct RunState {
     std::FILE* data_file = nullptr;           // open from start-up to the end
     char alias_prefix[kNameCapacity] = "";    // CUSTOMER-> for CUSTOMER.DBF
     DbfHeader header;
+    FieldTable stored_table;  // every descriptor as the file holds it, as listed
+    // The fields the procedures are made from (held_field_table): for a dBase III
+    // table the stored ones.
     FieldTable field_table;
     Settings settings;
 };

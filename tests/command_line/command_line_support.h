@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -129,14 +130,17 @@ inline std::vector<SharedFile> shared_files(const std::string& kind,
     return files;
 }
 
-// Whether the header reader accepts the data file at path.
-inline bool dbf_header_accepted(const std::string& path) {
+// Whether the header reader accepts the data file at path, and (with held) whether
+// a dBase III procedure can hold every field of it.
+inline bool dbf_header_accepted(const std::string& path, bool held = true) {
     std::FILE* stream = std::fopen(path.c_str(), "rb");
     EXPECT_NE(stream, nullptr) << path;
     if (stream == nullptr) return false;
     DbfHeader header;
-    FieldTable fields;
-    bool accepted = read_dbf_header(stream, header, fields) >= 0;
+    auto stored = std::make_unique<FieldTable>();
+    auto made = std::make_unique<FieldTable>();
+    bool accepted = read_dbf_header(stream, header, *stored) >= 0 &&
+                    (!held || held_field_table(header, *stored, *made) < 0);
     std::fclose(stream);
     return accepted;
 }

@@ -59,7 +59,8 @@ std::string interactive_file(const std::string& data_name, const Settings3& sett
     normalise_data_file_name(run.data_file_name);
     run.data_file = open_data_file(run.data_file_name);
     if (run.data_file == nullptr) return "";
-    if (read_dbf_header(run.data_file, run.header, run.field_table) < 0) {
+    if (read_dbf_header(run.data_file, run.header, run.stored_table) < 0 ||
+        held_field_table(run.header, run.stored_table, run.field_table) >= 0) {
         std::fclose(run.data_file);
         run.data_file = nullptr;
         return "";

@@ -90,12 +90,12 @@ TEST(StructureListing, WholeNameOddTypesAndControlCodes) {
 
 TEST(StructureListing, RejectedFileListsNothing) {
     DbfLayout layout = table_of(3);
-    layout.version = 0x8B;
+    layout.version = 0x8C;
     GenResult result = listing_of(layout, "other.dbf");
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err,
-              "scriblet-gen: other.dbf is not a dbase III data file (first byte 0x8B: a dBase IV table)\n");
+              "scriblet-gen: other.dbf is not a dbase III data file (first byte 0x8C: a dBase 7 table)\n");
 }
 
 }  // namespace

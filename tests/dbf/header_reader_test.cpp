@@ -1,8 +1,10 @@
 // The header reader over data files held in memory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "dbf/dbf.h"
@@ -34,8 +36,8 @@ int read_bytes(const std::string& bytes, DbfHeader& header, FieldTable& table,
 }
 
 FieldLayout field(const std::string& name, char type = 'C', unsigned length = 10,
-                unsigned decimals = 0) {
-    return FieldLayout{name, type, length, decimals};
+                unsigned decimals = 0, unsigned char flags = 0) {
+    return FieldLayout{name, type, length, decimals, flags};
 }
 
 DbfLayout three_fields() {
@@ -267,34 +269,142 @@ TEST(HeaderReader, AHeaderOfFewerThan32BytesIsHeldAsFarAsItGoes) {
     EXPECT_EQ(header.header_length, 0);
 }
 
-TEST(HeaderReader, OnlyVersions3And131AreAccepted) {
-    struct Case {
-        unsigned char version;
-        int expected;
-    };
-    const Case cases[] = {
-        {0x03, 3}, {0x83, 3},                                  // ours, with or without memo
-        {0x00, -1}, {0x02, -1}, {0x04, -1}, {0x30, -1}, {0x31, -1},
-        {0x8B, -1}, {0x8C, -1}, {0xF5, -1}, {0x43, -1}, {0xFF, -1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE("version " + std::to_string(c.version));
+// dBase III, dBase IV and 5, FoxPro, FoxBASE and Visual FoxPro tables lay out their
+// header and descriptors alike; every other first byte is refused.
+TEST(HeaderReader, TheKindsOfTableReadAndNoOthers) {
+    const unsigned char read[] = {0x03, 0x83, 0x7B, 0x8B, 0xF5, 0xFB, 0x30, 0x31, 0x32};
+    for (int version = 0; version < 256; ++version) {
+        SCOPED_TRACE("version " + std::to_string(version));
+        bool accepted = std::find(std::begin(read), std::end(read), version) != std::end(read);
         DbfLayout layout = three_fields();
-        layout.version = c.version;
+        layout.version = static_cast<unsigned char>(version);
         DbfHeader header;
         FieldTable table;
         mark(table);
-        EXPECT_EQ(read_bytes(dbf_bytes(layout), header, table), c.expected);
+        EXPECT_EQ(read_bytes(dbf_bytes(layout), header, table), accepted ? 3 : -1);
+        EXPECT_EQ(table_kind(header.version).family != TableFamily::kNotRead, accepted);
         // The header holds the 32 bytes read whatever the verdict.
-        EXPECT_EQ(header.version, c.version);
+        EXPECT_EQ(header.version, version);
         EXPECT_EQ(header.header_length, 32 + 32 * 3 + 1);
-        if (c.expected < 0) {
+        if (!accepted) {
             expect_marked(table);
         } else {
             EXPECT_EQ(table.count, 3);
             EXPECT_EQ(field_name(table.fields[2]), "JOINED");
         }
     }
+}
+
+TEST(TableKind, EachFirstByteHasItsNameAndItsMemoFile) {
+    struct Case {
+        unsigned char first_byte;
+        const char* with_article;
+        const char* memo_extension;
+    } cases[] = {
+        {0x03, "a dBase III table", ""},
+        {0x83, "a dBase III table with a memo file", ".DBT"},
+        {0x7B, "a dBase IV or 5 table with a memo file", ".DBT"},
+        {0x8B, "a dBase IV table with a memo file", ".DBT"},
+        {0xF5, "a FoxPro table with a memo file", ".FPT"},
+        {0xFB, "a FoxBASE table", ""},
+        {0x30, "a Visual FoxPro table", ".FPT"},
+        {0x31, "a Visual FoxPro table with an autoincrement field", ".FPT"},
+        {0x32, "a Visual FoxPro table with a varchar or varbinary field", ".FPT"},
+        {0x43, "a dBase IV SQL table", ""},
+        {0x63, "a dBase IV SQL catalog", ""},
+        {0xCB, "a dBase IV SQL table with a memo file", ""},
+        {0x05, "an unknown kind", ""},
+    };
+    for (const Case& c : cases) {
+        const TableKind& kind = table_kind(c.first_byte);
+        EXPECT_EQ(kind_with_article(kind), c.with_article);
+        EXPECT_STREQ(kind.memo_extension, c.memo_extension) << c.with_article;
+    }
+}
+
+// Visual FoxPro ends its descriptors with the terminator and then a 263-byte back-link,
+// inside header_length; the flags byte of each descriptor marks its system fields.
+TEST(HeaderReader, VisualFoxProSystemFieldsAndTheBackLink) {
+    DbfLayout layout;
+    layout.version = 0x30;
+    layout.back_link = true;
+    layout.fields = {field("NAME", 'C', 20), field("PRICE", 'N', 8, 2, 0x02),
+                     field("_NullFlags", '0', 1, 0, 0x05)};
+    std::string bytes = dbf_bytes(layout);
+    DbfHeader header;
+    FieldTable table;
+    ASSERT_EQ(read_bytes(bytes, header, table), 3);
+    EXPECT_EQ(header.header_length, 32 + 32 * 3 + 1 + 263);
+    EXPECT_EQ(field_name(table.fields[2]), "_NullFlags");
+    EXPECT_EQ(table.fields[2].type, '0');
+    EXPECT_FALSE(is_system_field(header, table.fields[0]));
+    EXPECT_FALSE(is_system_field(header, table.fields[1]));  // nullable only
+    EXPECT_TRUE(is_system_field(header, table.fields[2]));
+    FieldTable held;
+    EXPECT_EQ(held_field_table(header, table, held), -1);
+    ASSERT_EQ(held.count, 2);
+    EXPECT_EQ(field_name(held.fields[1]), "PRICE");
+
+    // The same flags byte in a dBase III table is a reserved byte that marks nothing.
+    bytes[0] = 0x03;
+    ASSERT_EQ(read_bytes(bytes, header, table), 3);
+    EXPECT_FALSE(is_system_field(header, table.fields[2]));
+}
+
+// What each kind of field becomes in the table the procedures are made from.
+TEST(HeldFieldTable, EachKindHeldOrTheTableRefusedNamingTheField) {
+    struct Case {
+        unsigned char first_byte;
+        char type;
+        char held;  // 0: refused
+    } cases[] = {
+        // A dBase III table's fields stand as they are, whatever their letter.
+        {0x03, 'F', 'F'}, {0x83, 'G', 'G'}, {0x03, 'I', 'I'}, {0x83, 'c', 'c'},
+        {0x8B, 'C', 'C'}, {0x8B, 'N', 'N'}, {0xF5, 'D', 'D'}, {0x30, 'L', 'L'},
+        {0x8B, 'F', 'N'}, {0xF5, 'F', 'N'}, {0x30, 'F', 'N'},
+        {0xF5, 'M', 'M'}, {0xF5, 'G', 'M'}, {0xF5, 'P', 'M'}, {0x30, 'W', 'M'}, {0x32, 'G', 'M'},
+        {0x7B, 'B', 'M'}, {0x8B, 'B', 'M'},
+        {0x30, 'B', 0}, {0xF5, 'B', 0}, {0x30, 'I', 0}, {0x31, 'I', 0}, {0x30, 'Y', 0},
+        {0x30, 'T', 0}, {0x32, 'V', 0}, {0x32, 'Q', 0}, {0x8B, 'c', 0}, {0xFB, '0', 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("first byte ") + std::to_string(c.first_byte) + ", type " + c.type);
+        DbfLayout layout = three_fields();
+        layout.version = c.first_byte;
+        layout.fields.insert(layout.fields.begin() + 1, field("ID", c.type, 4));
+        DbfHeader header;
+        FieldTable stored;
+        ASSERT_EQ(read_bytes(dbf_bytes(layout), header, stored), 4);
+        FieldTable held;
+        mark(held);
+        int unheld = held_field_table(header, stored, held);
+        if (c.held == 0) {
+            EXPECT_EQ(unheld, 1);
+            expect_marked(held);
+            EXPECT_EQ(unheld_field_text(stored, unheld),
+                      std::string("field ID is of type ") + c.type + ", which a dBase III procedure cannot hold");
+            continue;
+        }
+        EXPECT_EQ(unheld, -1);
+        ASSERT_EQ(held.count, 4);
+        EXPECT_EQ(held.fields[1].type, c.held);
+        EXPECT_EQ(held.fields[1].length, 4);
+        EXPECT_EQ(field_name(held.fields[2]), "BALANCE");
+        EXPECT_EQ(held.fields[2].decimals, 2);
+    }
+}
+
+// The text names the field by its number when it has no name, and shows a control
+// code in its name or letter by its code.
+TEST(HeldFieldTable, TheRefusalShowsEveryByte) {
+    DbfLayout layout;
+    layout.version = 0x30;
+    layout.fields = {field("", 'I', 4), field("A\x1b", '\x01', 4)};
+    DbfHeader header;
+    FieldTable stored;
+    ASSERT_EQ(read_bytes(dbf_bytes(layout), header, stored), 2);
+    EXPECT_EQ(unheld_field_text(stored, 0), "field 1 is of type I, which a dBase III procedure cannot hold");
+    EXPECT_EQ(unheld_field_text(stored, 1), "field A\\x1B is of type \\x01, which a dBase III procedure cannot hold");
 }
 
 TEST(HeaderReader, BlanksBecomeNulInTheNameBytesOnly) {

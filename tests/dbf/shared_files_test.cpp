@@ -29,7 +29,7 @@ int expected_count(const json& raw) {
     long header_length = raw.at("header_length").get<long>();
     long file_size = raw.at("file_size").get<long>();
     if (file_size < 32) return -1;
-    if (version != 3 && version != 131) return -1;
+    if (table_kind(static_cast<unsigned char>(version)).family == TableFamily::kNotRead) return -1;
     const json& blocks = raw.at("descriptor_blocks");
     int count = 0;
     for (long total = 32; total + 2 < header_length; total += 32) {

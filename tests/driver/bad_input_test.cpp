@@ -83,8 +83,10 @@ TEST_F(BadInput, DataFileContents) {
         {"header_length 65535 on a short file without a terminator",
          dbf_bytes(without_terminator(with_header_length(65535, three_fields().fields))), -1},
         {"more than 256 descriptors", dbf_bytes(with_header_length(32 + 32 * 257 + 1, many)), -1},
-        {"version 0x8B", dbf_bytes(with_version(0x8B)), -1},
-        {"version 0xF5", dbf_bytes(with_version(0xF5)), -1},
+        {"version 0x8B", dbf_bytes(with_version(0x8B)), 3},
+        {"version 0xF5", dbf_bytes(with_version(0xF5)), 3},
+        {"version 0x04", dbf_bytes(with_version(0x04)), -1},
+        {"version 0xCB", dbf_bytes(with_version(0xCB)), -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

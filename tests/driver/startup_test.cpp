@@ -282,8 +282,12 @@ TEST_F(StartUp, EmptyFieldAtThePromptIsMustSpecify) {
 
 TEST_F(StartUp, FailuresWriteTheirTextsAndEndWithStatusOne) {
     DbfLayout not_ours = customer();
-    not_ours.version = 0x30;
+    not_ours.version = 0x04;
     write_temp_file(dir_, "junk.dbf", dbf_bytes(not_ours));
+    DbfLayout unheld = customer();
+    unheld.version = 0x30;
+    unheld.fields.insert(unheld.fields.begin() + 1, {"ID", 'I', 4});
+    write_temp_file(dir_, "cust.dbf", dbf_bytes(unheld));
     write_temp_file(dir_, "short.dbf", dbf_bytes(customer()).substr(0, 40));
     ASSERT_EQ(mkdir((dir_ + "/dir.dbf").c_str(), 0755), 0);
     write_temp_file(dir_, "my c\xc3\xbcst.dbf", dbf_bytes(customer()));
@@ -300,6 +304,7 @@ TEST_F(StartUp, FailuresWriteTheirTextsAndEndWithStatusOne) {
     } cases[] = {
         {{"nope"}, 1, "\nerror accessing NOPE.DBF\n"},
         {{"junk"}, 1, "JUNK.DBF is not a dbase III data file\n"},
+        {{"cust"}, 1, "CUST.DBF: field ID is of type I, which a dBase III procedure cannot hold\n"},
         {{"short"}, 1, "SHORT.DBF is not a dbase III data file\n"},
         {{"dir"}, 1, "\nerror accessing DIR.DBF\n"},
         // Text from a name is never a format.

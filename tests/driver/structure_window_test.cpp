@@ -101,7 +101,7 @@ TEST(StructureDisplay, ShowsTheLast20CharactersOfTheName) {
 TEST(StructureDisplay, ControlCodesInNamesAreShownNotActedOn) {
     auto run = customer_run(2);
     std::strcpy(run->data_file_name, "A\nB\rC\a\b.DBF");
-    std::memcpy(run->field_table.fields[1].name, "\n\n\n\n\n\n\n\n\n\n\n", 11);
+    std::memcpy(run->stored_table.fields[1].name, "\n\n\n\n\n\n\n\n\n\n\n", 11);
     ui_reset();
     open_structure_window();
     std::string title_row = row_text(1);

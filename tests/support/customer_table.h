@@ -49,5 +49,6 @@ inline std::unique_ptr<RunState> customer_run(int field_count) {
     run->header.record_count = 123456;
     run->field_table.count = field_count;
     for (int i = 0; i < field_count; ++i) run->field_table.fields[i] = customer_fields()[i];
+    run->stored_table = run->field_table;
     return run;
 }

@@ -34,9 +34,10 @@ void remove_made_dirs() {
 std::string dbf_bytes(const DbfLayout& layout) {
     unsigned record_length = 1;
     for (const FieldLayout& field : layout.fields) record_length += field.length;
-    int header_length = layout.header_length >= 0
-                            ? layout.header_length
-                            : 32 + 32 * static_cast<int>(layout.fields.size()) + 1;
+    constexpr int kBackLinkBytes = 263;
+    int header_length = layout.header_length >= 0 ? layout.header_length
+                                                  : 32 + 32 * static_cast<int>(layout.fields.size()) + 1 +
+                                                        (layout.back_link ? kBackLinkBytes : 0);
     std::string out;
     out += static_cast<char>(layout.version);
     out += static_cast<char>(layout.year);
@@ -54,9 +55,11 @@ std::string dbf_bytes(const DbfLayout& layout) {
         out += std::string(4, '\0');
         out += static_cast<char>(field.length);
         out += static_cast<char>(field.decimals);
-        out += std::string(14, '\0');
+        out += static_cast<char>(field.flags);
+        out += std::string(13, '\0');
     }
     if (layout.terminator) out += '\r';
+    if (layout.back_link) out += std::string(kBackLinkBytes, '\0');
     return out + layout.after_header;
 }
 
