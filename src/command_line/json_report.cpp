@@ -51,7 +51,7 @@ void write_last_update(JsonWriter& json, const DbfHeader& header) {
     json.end_array();
 }
 
-void write_fields(JsonWriter& json, const FieldTable& table) {
+void write_fields(JsonWriter& json, const DbfHeader& header, const FieldTable& table) {
     json.begin_array();
     for (int i = 0; i < table.count; ++i) {
         const FieldDescriptor& field = table.fields[i];
@@ -64,6 +64,10 @@ void write_fields(JsonWriter& json, const FieldTable& table) {
         json.number(field.length);
         json.key("decimals");
         json.number(field.decimals);
+        if (is_system_field(header, field)) {
+            json.key("system");
+            json.boolean(true);
+        }
         json.end_object();
     }
     json.end_array();
@@ -95,11 +99,17 @@ void write_table_object(JsonWriter& json, const RunState& run,
     json.begin_object();
     json.key("file");
     json.string(resolve_name(run.data_file_name));
+    json.key("kind");
+    json.string(table_kind(run.header.version).name);
     json.key("records");
     json.number(run.header.record_count);
     write_last_update(json, run.header);
+    json.key("header_length");
+    json.number(run.header.header_length);
+    json.key("record_length");
+    json.number(run.header.record_length);
     json.key("fields");
-    write_fields(json, run.field_table);
+    write_fields(json, run.header, run.stored_table);
     if (warnings != nullptr) {
         json.key("warnings");
         write_warnings(json, *warnings);

@@ -64,6 +64,11 @@ void JsonWriter::null() {
     text_ += "null";
 }
 
+void JsonWriter::boolean(bool value) {
+    before_value();
+    text_ += value ? "true" : "false";
+}
+
 void JsonWriter::open(char bracket, bool one_line) {
     before_value();
     text_ += bracket;

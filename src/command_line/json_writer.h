@@ -25,6 +25,7 @@ public:
     void cp437_string(std::string_view cp437);
     void number(unsigned long value);
     void null();
+    void boolean(bool value);
 
     // The text so far; once the outermost value is closed, a whole JSON text and its
     // line end.

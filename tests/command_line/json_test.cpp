@@ -49,13 +49,17 @@ void expect_schema(const json& object, bool with_warnings) {
         EXPECT_TRUE(object["error"].is_string());
         return;
     }
-    std::set<std::string> keys = {"file", "records", "last_update", "fields"};
+    std::set<std::string> keys = {"file", "kind", "records", "last_update", "header_length", "record_length",
+                                  "fields"};
     if (with_warnings) keys.insert("warnings");
     // A date only when the bytes make one; else null and the bytes.
     bool no_date = object["last_update"].is_null();
     if (no_date) keys.insert("last_update_bytes");
     EXPECT_EQ(keys_of(object), keys);
     EXPECT_TRUE(object["file"].is_string());
+    EXPECT_TRUE(object["kind"].is_string());
+    EXPECT_TRUE(is_count(object["header_length"], 0xFFFFul));
+    EXPECT_TRUE(is_count(object["record_length"], 0xFFFFul));
     EXPECT_TRUE(is_count(object["records"], 0xFFFFFFFFul));
     if (no_date) {
         const json& bytes = object["last_update_bytes"];
@@ -72,7 +76,13 @@ void expect_schema(const json& object, bool with_warnings) {
     ASSERT_TRUE(object["fields"].is_array());
     for (const json& field : object["fields"]) {
         ASSERT_TRUE(field.is_object());
-        EXPECT_EQ(keys_of(field), (std::set<std::string>{"name", "type", "width", "decimals"}));
+        std::set<std::string> field_keys = {"name", "type", "width", "decimals"};
+        // Only a system field says so, and then it says true.
+        if (field.contains("system")) {
+            EXPECT_EQ(field["system"], true);
+            field_keys.insert("system");
+        }
+        EXPECT_EQ(keys_of(field), field_keys);
         EXPECT_TRUE(field["name"].is_string());
         EXPECT_TRUE(field["type"].is_string());
         EXPECT_TRUE(is_count(field["width"], 255));
@@ -210,6 +220,13 @@ json expect_json_as_text(const std::string& dir, const std::vector<std::string>&
         return check.array[0];
     }
     expect_listing(table, listing.out);
+    if (checked.status == 1) {
+        // Listed, but no procedure can hold one of its fields: refused as above.
+        EXPECT_TRUE(check.array[0].contains("error"));
+        EXPECT_EQ(checked.out, "");
+        EXPECT_EQ("scriblet-gen: " + check.array[0].value("error", std::string()) + "\n", checked.err);
+        return check.array[0];
+    }
     json without_warnings = check.array[0];
     without_warnings.erase("warnings");
     EXPECT_EQ(without_warnings, table);
@@ -226,6 +243,9 @@ TEST(Json, ExampleAsItsListingAndItsChecks) {
     EXPECT_EQ(table["file"], "CUSTOMER.DBF");
     EXPECT_EQ(table["records"], 5);
     EXPECT_EQ(table["last_update"], "1991-07-03");
+    EXPECT_EQ(table["kind"], "dBase III table with a memo file");
+    EXPECT_EQ(table["header_length"], 32 + 32 * 11 + 1);
+    EXPECT_EQ(table["record_length"], 98);
     ASSERT_EQ(table["fields"].size(), 11u);
     EXPECT_EQ(table["fields"][0], json::parse(R"({"name": "CUSTNO", "type": "C", "width": 6, "decimals": 0})"));
     EXPECT_EQ(table["fields"][6], json::parse(R"({"name": "BALANCE", "type": "N", "width": 10, "decimals": 2})"));
@@ -337,7 +357,7 @@ TEST(Json, AFileThatCannotBeReadIsAnErrorAndTheRestStays) {
     write_temp_file(dir, "good.dbf", dbf_bytes(good));
     write_temp_file(dir, "good.fmt", "@ 1,1 GET GOOD->NAME\r\n");
     DbfLayout bad = good;
-    bad.version = 0x30;
+    bad.version = 0x04;
     write_temp_file(dir, "bad.dbf", dbf_bytes(bad));
     JsonRun run = run_json({"--structure", "--json", "nope", "good", "bad"}, dir);
     EXPECT_EQ(run.result.status, 1);
