@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -498,6 +499,67 @@ TEST(Json, EverySharedTableAsItsListingAndItsChecks) {
         for (int rule : rules_seen) seen += " " + std::to_string(rule);
         RecordProperty(mend ? "rules_with_mend" : "rules", seen);
     }
+}
+
+// A text as the manifest's reader decodes it (each byte one character) back in bytes.
+std::string latin1_bytes(const std::string& utf8) {
+    std::string bytes;
+    const auto* text = reinterpret_cast<const unsigned char*>(utf8.data());
+    std::size_t at = 0;
+    while (at < utf8.size()) {
+        unsigned code = 0;
+        int length = decode_utf8(text + at, utf8.size() - at, code);
+        EXPECT_TRUE(length > 0 && code < 0x100) << utf8;
+        if (length <= 0) break;
+        bytes += static_cast<char>(code);
+        at += static_cast<std::size_t>(length);
+    }
+    return bytes;
+}
+
+// Every table of the shared data, of every kind read, listed as the manifest's other
+// reader lists it wherever that reader reads it: each field's name, type and width.
+// That reader keeps a name's blanks, where dBase ends the name at the first, and takes
+// a character field's decimals byte as the high byte of its width.
+TEST(Json, EverySharedTableListedAsAnotherReaderListsIt) {
+    std::vector<SharedFile> files = shared_files("dbf");
+    if (files.empty()) GTEST_SKIP() << "../shared/testdata is not here: no shared tables to read";
+    std::set<int> kinds_seen;
+    for (const SharedFile& file : files) {
+        SCOPED_TRACE(file.relative);
+        std::string folder = file.relative.rfind("corpus/", 0) == 0 ? "corpus/" : "";
+        std::ifstream in(shared_testdata(folder + "MANIFEST.json"));
+        json manifest = json::parse(in);
+        json record;
+        for (const json& entry : manifest.at("files"))
+            if (folder + entry.at("file").get<std::string>() == file.relative) record = entry.at("readers").at("dbfread");
+        if (record.contains("error") || !dbf_header_accepted(file.path, false)) continue;
+        JsonRun run = run_json({"--structure", "--json", base_name(file.path)}, directory_of(file.path));
+        ASSERT_EQ(run.result.status, 0) << run.result.err;
+        expect_array_schema(run.array, false, 1);
+        ASSERT_FALSE(testing::Test::HasFatalFailure());
+        const json& table = run.array[0];
+        kinds_seen.insert(record.at("version").get<int>());
+        EXPECT_EQ(table["header_length"], record.at("header_length"));
+        EXPECT_EQ(table["record_length"], record.at("record_length"));
+        EXPECT_EQ(table["records"], record.at("record_count"));
+        const json& fields = table["fields"];
+        const json& expected = record.at("fields");
+        ASSERT_EQ(fields.size(), expected.size());
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            SCOPED_TRACE("field " + std::to_string(i + 1));
+            const json& field = fields[i];
+            std::string name = latin1_bytes(expected[i].at("name").get<std::string>());
+            EXPECT_EQ(cp437_of(field["name"].get<std::string>()), name.substr(0, name.find(' ')));
+            EXPECT_EQ(cp437_of(field["type"].get<std::string>()), latin1_bytes(expected[i].at("type").get<std::string>()));
+            unsigned width = field["width"].get<unsigned>();
+            if (field["type"] == "C") width += 256 * field["decimals"].get<unsigned>();
+            EXPECT_EQ(width, expected[i].at("length").get<unsigned>());
+            EXPECT_EQ(field["decimals"], expected[i].at("decimals"));
+        }
+    }
+    // dBase III, dBase IV, FoxPro and every Visual FoxPro kind among them.
+    EXPECT_EQ(kinds_seen, (std::set<int>{0x03, 0x83, 0x8B, 0xF5, 0x30, 0x31, 0x32}));
 }
 
 // All shared tables in one call, by their paths: each object as the table's own call
