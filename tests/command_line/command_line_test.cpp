@@ -254,15 +254,15 @@ const std::vector<CommandCase>& command_cases() {
          },
          1, "scriblet-gen: bad.dbf is not a dbase III data file (first byte 0x02: a dBase II or FoxBASE table)\n",
          false, "", {}, {"BAD.PRG"}},
-        {"a refused table is named by its path as found, folder and all", {"DATA/VFP"},
+        {"a refused table is named by its path as found, folder and all", {"DATA/SEVEN"},
          [](const std::string& dir) {
              DbfLayout layout;
-             layout.version = 0x30;
+             layout.version = 0x04;
              ASSERT_EQ(mkdir((dir + "/data").c_str(), 0755), 0);
-             write_temp_file(dir + "/data", "vfp.dbf", dbf_bytes(layout));
+             write_temp_file(dir + "/data", "seven.dbf", dbf_bytes(layout));
          },
-         1, "scriblet-gen: data/vfp.dbf is not a dbase III data file (first byte 0x30: a Visual FoxPro table)\n",
-         false, "", {}, {"data/VFP.PRG"}},
+         1, "scriblet-gen: data/seven.dbf is not a dbase III data file (first byte 0x04: a dBase 7 table)\n",
+         false, "", {}, {"data/SEVEN.PRG"}},
         {"a file that ends inside its header", {"short"},
          [](const std::string& dir) { write_temp_file(dir, "short.dbf", customer_dbf().substr(0, 40)); },
          1, "scriblet-gen: short.dbf is not a dbase III data file (the file ends inside its field descriptors)\n",

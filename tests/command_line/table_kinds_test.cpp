@@ -109,7 +109,7 @@ TEST(TableKinds, AFieldNoProcedureHoldsStopsItsTableOnly) {
         DbfLayout good;
         good.fields = {{"NAME", 'C', 20}};
         write_temp_file(dir, "good.dbf", dbf_bytes(good));
-        std::string told = std::string("scriblet-gen: CUST.DBF: field ID is of type ") + c.type +
+        std::string told = std::string("scriblet-gen: cust.dbf: field ID is of type ") + c.type +
                            ", which a dBase III procedure cannot hold\n";
         for (const char* mode : {"--check", "--no-format"}) {
             GenResult result = run_gen({mode, "cust", "good"}, dir);
