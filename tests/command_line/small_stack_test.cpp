@@ -11,18 +11,6 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 std::string nested(const char* open, std::size_t depth, const char* close) {
     std::string text;
     for (std::size_t i = 0; i < depth; ++i) text += open;
@@ -32,7 +20,6 @@ std::string nested(const char* open, std::size_t depth, const char* close) {
 }
 
 TEST(SmallStack, DeepNestingEndsNormally) {
-    if (kSanitized) GTEST_SKIP() << "the sanitizers' own frames need more than 256 KiB of stack";
     std::string dir = temp_dir();
     DbfLayout layout;
     layout.fields = {{"NAME", 'C', 10}, {"AMOUNT", 'N', 8, 2}};
