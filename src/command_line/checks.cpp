@@ -14,6 +14,7 @@
 #include "generator/format_statements.h"
 #include "generator/generator.h"
 #include "generator/mend_names.h"
+#include "generator/output_place.h"
 
 namespace {
 
@@ -389,6 +390,17 @@ private:
     int warnings_ = 0;
 };
 
+// The memo file a table with memo fields lacks, as its path would be; "" when it is
+// there or none is wanted. A dBase III table is checked as it always was.
+std::string missing_memo_file(const RunState& run) {
+    if (table_kind(run.header.version).family == TableFamily::kDbase3) return "";
+    bool has_memo = false;
+    for (int i = 0; i < run.field_table.count; ++i) has_memo = has_memo || is_memo(run.field_table.fields[i]);
+    MemoFileName memo = memo_file_of(run);
+    if (!has_memo || memo.held.empty() || regular_file_exists(memo.name())) return "";
+    return resolve_name(memo.name());
+}
+
 }  // namespace
 
 int check_table(const RunState& run, WarningSink& sink) {
@@ -399,6 +411,11 @@ int check_table(const RunState& run, WarningSink& sink) {
         ++warnings;
         sink.warning({file, 0, rule, text});
     };
+
+    std::string missing_memo = missing_memo_file(run);
+    if (!missing_memo.empty())
+        warn(kMemoFileMissing, "the table has memo fields and no memo file " + missing_memo +
+                                   " beside it, so dBase and Harbour refuse to open it");
 
     // The mend names every variable apart from the fields, from each other and from
     // ADDREC's and EDIT's own; what it cannot mend is a field that has no dBase name.

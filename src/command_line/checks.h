@@ -31,6 +31,7 @@ enum CheckRule : int {
     kMendNameLeftOut = 16,
     kMendDecimalsLeft = 17,
     kMendFieldLeftOut = 18,
+    kMemoFileMissing = 24,
 };
 
 // One warning as found. Both the text report and the JSON are made from these.

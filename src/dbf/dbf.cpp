@@ -151,6 +151,14 @@ int held_field_table(const DbfHeader& header, const FieldTable& stored, FieldTab
     return -1;
 }
 
+const char* memo_file_extension(const DbfHeader& header, const FieldTable& stored) {
+    const TableKind& kind = table_kind(header.version);
+    if (kind.family == TableFamily::kDbase3 || kind.family == TableFamily::kDbase4) return kind.memo_extension;
+    for (int i = 0; i < stored.count; ++i)
+        if (held_type(kind.family, stored.fields[i].type) == 'M') return kind.memo_extension;
+    return "";
+}
+
 std::string unheld_field_text(const FieldTable& stored, int index) {
     const FieldDescriptor& field = stored.fields[index];
     std::string name = field_name(field).empty() ? std::to_string(index + 1) : escaped_name(field_name(field));

@@ -95,6 +95,10 @@ bool is_system_field(const DbfHeader& header, const FieldDescriptor& field);
 // held, else the index in stored of the first field that cannot, and held is then
 // left as it was.
 int held_field_table(const DbfHeader& header, const FieldTable& stored, FieldTable& held);
+// The memo file a table keeps beside it, by its kind: ".DBT" for the dBase kinds that
+// have one, ".FPT" for the FoxPro kinds when a field holds memos, "" for none.
+const char* memo_file_extension(const DbfHeader& header, const FieldTable& stored);
+
 // Why a table is not generated from, after its name and ": ": "field ID is of type I,
 // which a dBase III procedure cannot hold".
 std::string unheld_field_text(const FieldTable& stored, int index);

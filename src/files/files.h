@@ -67,6 +67,8 @@ std::FILE* open_format_file(const FileName& name);
 
 // True when an existing output file can be opened for writing (the overwrite question).
 bool output_file_exists(const FileName& name);
+// True when the name finds a regular file (the memo file beside a table).
+bool regular_file_exists(const FileName& name);
 
 // The procedure file being written: a temporary file beside the target, renamed over
 // it by commit() once complete and flushed to disk. Destroying it uncommitted removes

@@ -190,6 +190,12 @@ std::FILE* open_format_file(const FileName& name) {
     return open_stream(name, O_RDONLY, "rb");
 }
 
+bool regular_file_exists(const FileName& name) {
+    std::string path = resolve_name(name);
+    struct stat info;
+    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 bool output_file_exists(const FileName& name) {
     std::string path = resolve_name(name);
     if (path.empty()) return false;

@@ -6,11 +6,12 @@
 #include "generator/generator.h"
 #include "settings/settings.h"
 
-namespace {
-
-constexpr unsigned char kHasMemoFile = 0x83;
-
-}  // namespace
+MemoFileName memo_file_of(const RunState& run) {
+    MemoFileName memo;
+    const char* extension = memo_file_extension(run.header, run.stored_table);
+    if (extension[0] != '\0') sibling_names(run, extension, memo.held, memo.typed);
+    return memo;
+}
 
 void gather_inputs(const RunState& run, int table, RunInputs& inputs) {
     const char* name = run.data_file_name;
@@ -18,13 +19,8 @@ void gather_inputs(const RunState& run, int table, RunInputs& inputs) {
     const Settings& settings = run.settings;
     if (!settings.no_format_file && settings.format_file_name[0] != '\0')
         inputs.add(format_file_of(settings), InputRole::kFormatFile, table, name);
-    if (run.header.version == kHasMemoFile) {
-        std::string held;
-        std::string typed;
-        sibling_names(run, ".DBT", held, typed);
-        inputs.add(FileName(held.c_str(), typed.empty() ? nullptr : typed.c_str()),
-                   InputRole::kMemoFile, table, name);
-    }
+    MemoFileName memo = memo_file_of(run);
+    if (!memo.held.empty()) inputs.add(memo.name(), InputRole::kMemoFile, table, name);
 }
 
 std::string input_refusal(const RunInput& input, int table) {

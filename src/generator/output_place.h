@@ -8,9 +8,18 @@
 #include "files/run_inputs.h"
 #include "settings/run_state.h"
 
+// The memo file beside the data file, by the table's kind (memo_file_extension), in
+// both spellings, looked up as the data file is; held is empty for a table without one.
+struct MemoFileName {
+    std::string held;
+    std::string typed;
+    FileName name() const { return FileName(held.c_str(), typed.empty() ? nullptr : typed.c_str()); }
+};
+MemoFileName memo_file_of(const RunState& run);
+
 // The inputs of one data file's run, table of the run: the data file by its open
 // stream, the format file as the run looks it up (unless it goes without one), and
-// the memo file (.DBT) beside a table whose first byte says it has one.
+// the memo file (.DBT or .FPT) beside a table whose kind has one.
 void gather_inputs(const RunState& run, int table, RunInputs& inputs);
 
 // Why an output may not be the input: "Output file is the data file" (the format

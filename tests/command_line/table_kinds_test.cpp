@@ -41,6 +41,9 @@ GenResult generated(unsigned char first_byte, const std::vector<FieldLayout>& fi
     layout.back_link = first_byte >= 0x30 && first_byte <= 0x32;
     write_temp_file(dir, "t.dbf", dbf_bytes(layout));
     write_temp_file(dir, "t.fmt", format);
+    // Memo files of either kind, in small letters as Harbour names them.
+    write_temp_file(dir, "t.dbt", "");
+    write_temp_file(dir, "t.fpt", "");
     std::vector<std::string> args = options;
     args.insert(args.end(), {"-o", "-", "t"});
     GenResult result = run_gen(args, dir);
@@ -121,6 +124,54 @@ TEST(TableKinds, AFieldNoProcedureHoldsStopsItsTableOnly) {
         GenResult listing = run_gen({"--structure", "cust"}, dir);
         EXPECT_EQ(listing.status, 0);
         EXPECT_EQ(lines_of(listing.out).back(), "  2    ID            4        ");
+    }
+}
+
+// The memo file is found by the table's kind, ignoring case as the data file is: --check
+// warns when a table with memo fields has none beside it, and no output may be it.
+TEST(TableKinds, TheMemoFileOfEachKind) {
+    struct Case {
+        const char* what;
+        unsigned char first_byte;
+        char type;          // of the second field
+        const char* memo;   // the file beside the table, or ""
+        const char* missing;  // the memo file --check misses, or ""
+    } cases[] = {
+        {"FoxPro without its memo file", 0xF5, 'M', "", "T.FPT"},
+        {"FoxPro with one in small letters", 0xF5, 'G', "t.fpt", ""},
+        {"FoxPro with no memo field", 0xF5, 'C', "", ""},
+        {"Visual FoxPro without", 0x30, 'W', "", "T.FPT"},
+        {"Visual FoxPro with", 0x32, 'P', "T.FPT", ""},
+        {"dBase IV without", 0x8B, 'B', "", "T.DBT"},
+        {"dBase IV with the other kind's", 0x8B, 'M', "t.fpt", "T.DBT"},
+        {"dBase 5 with", 0x7B, 'M', "t.Dbt", ""},
+        {"a dBase III table is checked as it always was", 0x83, 'M', "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string dir = temp_dir();
+        DbfLayout layout;
+        layout.version = c.first_byte;
+        layout.fields = {{"NAME", 'C', 10}, {"NOTES", c.type, 10}};
+        write_temp_file(dir, "t.dbf", dbf_bytes(layout));
+        std::string memo_bytes = "memos";
+        if (c.memo[0] != '\0') write_temp_file(dir, c.memo, memo_bytes);
+        GenResult checked = run_gen({"--check", "--no-format", "t"}, dir);
+        if (c.missing[0] == '\0') {
+            EXPECT_EQ(checked.status, 0);
+            EXPECT_EQ(checked.out, "");
+        } else {
+            EXPECT_EQ(checked.status, 3);
+            EXPECT_EQ(checked.out, std::string("t.dbf: the table has memo fields and no memo file ") + c.missing +
+                                       " beside it, so dBase and Harbour refuse to open it\n");
+        }
+        if (c.memo[0] == '\0' || c.missing[0] != '\0') continue;
+        for (const char* mode : {"--structure", "--no-format"}) {
+            GenResult onto = run_gen({mode, "--force", "-o", c.memo, "t"}, dir);
+            EXPECT_EQ(onto.status, 1) << mode;
+            EXPECT_EQ(onto.err, std::string("scriblet-gen: ") + c.memo + ": Output file is the memo file\n") << mode;
+            EXPECT_EQ(read_file(dir + "/" + c.memo), memo_bytes);
+        }
     }
 }
 
