@@ -64,12 +64,14 @@ unit-tests: build-tests
 check: build-tests
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) -E '^(terminal|bench)\.'
 
+# The benchmarks' smoke run counts instructions under callgrind, which cannot run a
+# sanitized program; the release build runs it.
 check-sanitize: deps-test
 	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSCRIBLET_TESTS=ON \
 	  -DSCRIBLET_SANITIZE=ON -DSCRIBLET_WERROR=ON -DSCRIBLET_FUZZ=OFF
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --output-on-failure -j $(JOBS) -E '^terminal\.'
+	  ctest --output-on-failure -j $(JOBS) -E '^(terminal|bench)\.'
 
 check-valgrind: build-tests
 	valgrind --quiet --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect \
