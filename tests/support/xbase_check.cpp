@@ -16,7 +16,10 @@ namespace {
 
 bool executable(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
 
-// The folder that holds harbour and hbmk2, or "".
+std::string check_script() { return std::string(SCRIBLET_SHARED_DIR) + "/tools/xbase-check/check.py"; }
+
+}  // namespace
+
 std::string harbour_bin() {
     const char* given = std::getenv("HARBOUR_BIN");
     if (given != nullptr && *given != '\0') {
@@ -35,10 +38,6 @@ std::string harbour_bin() {
     }
     return "";
 }
-
-std::string check_script() { return std::string(SCRIBLET_SHARED_DIR) + "/tools/xbase-check/check.py"; }
-
-}  // namespace
 
 std::string xbase_check_unavailable() {
     if (access(check_script().c_str(), R_OK) != 0)

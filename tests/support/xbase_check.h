@@ -23,6 +23,8 @@ struct XbaseCheckResult {
 
 // Why the check cannot run here ("" when it can).
 std::string xbase_check_unavailable();
+// The folder of harbour and hbmk2, or "" when Harbour is absent.
+std::string harbour_bin();
 
 XbaseCheckResult run_xbase_check(const XbaseCheckInput& input);
 
