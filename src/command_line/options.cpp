@@ -296,7 +296,8 @@ const char* gen_usage() {
     return "Usage: scriblet-gen [options] DATAFILE...\n"
            "Writes the procedure file of each dBase III data file, as Scriblet's\n"
            "\"Create Procedure File\" does, without the screen; each file in turn, as if\n"
-           "it were the only one.\n"
+           "it were the only one. dBase IV and 5, FoxPro and Visual FoxPro tables are\n"
+           "read too, and generated from when dBase III code can hold every field.\n"
            "\n"
            "  -o, --output FILE            procedure file (with --structure, the listing);\n"
            "                               default: the data file name with .PRG (with\n"
@@ -322,7 +323,7 @@ const char* gen_usage() {
            "\n"
            "Exit status: 2 a usage error (nothing is read), or standard output or error on\n"
            "an input of the run (nothing is written); else 1 when, for any DATAFILE, a file\n"
-           "could not be read or written, the data file is not a dBase III data file, or\n"
-           "the output exists without --force; else 3 when --check found something to warn\n"
-           "about; else 0.\n";
+           "could not be read or written, the data file is not a table read, a field is of\n"
+           "a kind no dBase III procedure holds (but for --structure), or the output exists\n"
+           "without --force; else 3 when --check found something to warn about; else 0.\n";
 }

@@ -28,7 +28,8 @@ constexpr char kUsage[] =
     "Reads the header of a dBase III data file and writes a dBase III procedure file\n"
     "for it, with the options set in full-screen menus. The name is asked for when it\n"
     "is not given. \".DBF\" is added unless the name ends in it; letters are taken\n"
-    "without regard to case.\n"
+    "without regard to case. dBase IV and 5, FoxPro and Visual FoxPro tables are\n"
+    "read too, when dBase III code can hold every field.\n"
     "\n"
     "  -M           monochrome attributes\n"
     "  --no-format  no format file: the four procedures made from it stay empty\n"
@@ -44,8 +45,8 @@ constexpr char kUsage[] =
     "milliseconds (0 to 5000, 25 if unset) an Esc waits for the rest of a key.\n"
     "\n"
     "Exit status: 0 when left through Exit or Esc; 1 when no name is given, the data\n"
-    "file cannot be opened or is not a dBase III data file, or keyboard input ends;\n"
-    "2 a usage error.\n";
+    "file cannot be opened, is not a table read or has a field of a kind no dBase III\n"
+    "procedure holds, or keyboard input ends; 2 a usage error.\n";
 
 constexpr char kNoFormatSwitch[] = "--no-format";
 constexpr char kMendSwitch[] = "--mend";
