@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     check(size >= 32, "a file shorter than its header was accepted");
-    check(data[0] == 0x03 || data[0] == 0x83, "a foreign version was accepted");
+    check(table_kind(data[0]).family != TableFamily::kNotRead, "a kind not read was accepted");
     check(count >= 0 && count <= kMaxFields, "count out of range");
     check(table.count == count, "count and table disagree");
     unsigned called_for = header.header_length <= 34 ? 0 : (header.header_length - 34 + 31) / 32;
