@@ -1,12 +1,16 @@
-// Every dBase III table of the shared corpus, mended by scriblet-gen (with its format
-// file where the corpus has one, else --no-format), compiled and run by the xBase check
-// where Harbour is present. Where Harbour or the check cannot take a table as it is,
+// Every table of the shared corpus that a dBase III procedure can hold (the dBase III
+// ones, and the dBase IV, FoxPro and Visual FoxPro ones of such fields), mended by
+// scriblet-gen (with its format file where the corpus has one, else --no-format),
+// compiled and run by the xBase check where Harbour is present, a FoxPro kind under
+// DBFCDX. Where Harbour or the check cannot take a table as it is,
 // the table says why and what the check is kept to.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +24,7 @@ namespace {
 struct CorpusTable {
     std::string relative;  // under ../shared/testdata/corpus/
     std::string format;    // its format file there, or ""
+    const char* rdd = "DBFNTX";  // the driver Harbour opens it with
 };
 
 void PrintTo(const CorpusTable& table, std::ostream* out) { *out << table.relative; }
@@ -80,8 +85,29 @@ const std::map<std::string, Limits>& known_limits() {
         {"github/eXavera_NDbfReader/ZeroSizeColumn.dbf", {"a field of width 0", {"--only", "none"}}},
         // Two fields named Point_ID: the check keeps one value per name.
         {"github/infused_dbf/dbase_03.dbf", {"two fields of one name", {"--only", "none"}}},
+        // Tables Harbour will not open: their memo file is not in the corpus, or its
+        // driver finds the table itself corrupt.
+        {"github/chmaculus_clipper/FOXUSER.DBF", {"no memo file in the corpus", {"--only", "none"}}},
+        {"github/chmaculus_clipper/ccp_app.dbf", {"no memo file in the corpus", {"--only", "none"}}},
+        {"github/infused_dbf/dbase_f5.dbf", {"no memo file in the corpus", {"--only", "none"}}},
+        {"github/yellowfeather_DbfDataReader/client.dbf", {"no memo file in the corpus", {"--only", "none"}}},
+        {"github/infused_dbf/dbase_8b.dbf", {"Harbour finds the table corrupt", {"--only", "none"}}},
+        {"github/infused_dbf/mazovia.dbf", {"Harbour finds the table corrupt", {"--only", "none"}}},
     };
     return limits;
+}
+
+// Whether the table is read and a dBase III procedure holds every field of it.
+bool procedures_hold(const std::string& path, unsigned char& first_byte) {
+    std::FILE* stream = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+    if (stream == nullptr) return false;
+    DbfHeader header;
+    auto stored = std::make_unique<FieldTable>();
+    auto held = std::make_unique<FieldTable>();
+    bool holds = read_dbf_header(stream, header, *stored) >= 0 && held_field_table(header, *stored, *held) < 0;
+    std::fclose(stream);
+    first_byte = header.version;
+    return holds;
 }
 
 std::vector<CorpusTable> corpus_tables() {
@@ -96,9 +122,13 @@ std::vector<CorpusTable> corpus_tables() {
         if (entry.at("kind") == "fmt" && entry.contains("table") && entry.at("table").is_string())
             format_of[entry.at("table").get<std::string>()] = entry.at("file").get<std::string>();
     for (const nlohmann::json& entry : manifest.at("files")) {
-        if (entry.at("kind") != "dbf" || !entry.value("first_byte_is_3_or_131", false)) continue;
+        if (entry.at("kind") != "dbf") continue;
         std::string relative = entry.at("file").get<std::string>();
-        tables.push_back({relative, format_of.count(relative) ? format_of[relative] : ""});
+        unsigned char first_byte = 0;
+        if (!procedures_hold(shared_testdata("corpus/" + relative), first_byte)) continue;
+        TableFamily family = table_kind(first_byte).family;
+        bool foxpro = family == TableFamily::kFoxPro || family == TableFamily::kVisualFoxPro;
+        tables.push_back({relative, format_of.count(relative) ? format_of[relative] : "", foxpro ? "DBFCDX" : "DBFNTX"});
     }
     return tables;
 }
@@ -116,7 +146,7 @@ TEST_P(MendCorpus, MendedFilePassesTheXbaseCheck) {
     write_temp_file(dir, name, read_file(path));
     // The memo file goes with its table, in whatever case it is named.
     std::string stem = name.substr(0, name.rfind('.'));
-    for (const char* extension : {".DBT", ".dbt"}) {
+    for (const char* extension : {".DBT", ".dbt", ".FPT", ".fpt"}) {
         std::string memo = read_file(directory_of(path) + "/" + stem + extension);
         if (!memo.empty()) write_temp_file(dir, stem + extension, memo);
     }
@@ -137,7 +167,9 @@ TEST_P(MendCorpus, MendedFilePassesTheXbaseCheck) {
     input.fmt = format;
     input.prg = dir + "/MENDED.PRG";
     auto limits = known_limits().find(table.relative);
-    if (limits != known_limits().end()) input.extra = limits->second.arguments;
+    input.extra = {"--rdd", table.rdd};
+    if (limits != known_limits().end())
+        input.extra.insert(input.extra.end(), limits->second.arguments.begin(), limits->second.arguments.end());
     XbaseCheckResult result = run_xbase_check(input);
     std::cout << "xbase-check " << table.relative << ": " << result.summary
               << (limits != known_limits().end() ? std::string(" (") + limits->second.why + ")" : "") << "\n";
