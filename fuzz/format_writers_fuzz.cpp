@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "generator/generator.h"
+#include "generator/format_procedures.h"
 #include "procedure_text.h"
 #include "settings/run_state.h"
 
@@ -27,17 +27,17 @@ void check(bool fact, const char* what, const std::string& procedure) {
 
 RunState run;
 
-using Writer = void (*)(const RunState&, ProcedureWriter&, std::FILE*);
 struct Procedure {
     const char* name;
-    Writer write;
+    FormatProcedure procedure;
+    FormatBody write;
     bool separator;
 };
 const Procedure kProcedures[] = {
-    {"EDITDATA", write_editdata, true},
-    {"DISPSCRN", write_dispscrn, true},
-    {"BLNKDISP", write_blnkdisp, true},
-    {"DISPDAT", write_dispdat, false},
+    {"EDITDATA", FormatProcedure::kEditdata, write_editdata, true},
+    {"DISPSCRN", FormatProcedure::kDispscrn, write_dispscrn, true},
+    {"BLNKDISP", FormatProcedure::kBlnkdisp, write_blnkdisp, true},
+    {"DISPDAT", FormatProcedure::kDispdat, write_dispdat, false},
 };
 
 // A few bytes from the end of the input, one at a time (the rest is the format file).
@@ -104,7 +104,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         LimitedSink sink(limit);
         {
             auto out = std::make_unique<ProcedureWriter>(sink);
-            procedure.write(run, *out, file);
+            const VariableNames names(run);
+            write_format_procedure_start(run, *out, procedure.procedure);
+            procedure.write(run, names, *out, file);
+            write_format_procedure_end(*out, procedure.procedure);
             bool flushed = out->flush();
             check(flushed == !sink.refused, "flush does not tell the failure", name);
         }

@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     NoReport report;
     {
         auto out = std::make_unique<ProcedureWriter>(sink);
-        write_mended_format_procedures(run, *out, report);
+        write_mended_format_procedures(run, VariableNames(run), *out, report);
         bool flushed = out->flush();
         check(flushed == !sink.refused, "flush does not tell the failure");
     }

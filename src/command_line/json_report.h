@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "command_line/checks.h"
 #include "command_line/json_writer.h"
+#include "format/hazards.h"
 #include "settings/run_state.h"
 
 // {"file", "records", "last_update", "fields"} and, when warnings is given, "warnings".

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "command_line/checks.h"
+#include "format/hazards.h"
 #include "command_line/json_report.h"
 #include "command_line/json_writer.h"
 #include "command_line/options.h"
@@ -240,7 +240,7 @@ public:
         }
     }
     void format_file_missing(const char* message) override {
-        warning(format_file_missing_warning(run_, message));
+        warning(format_file_missing_warning(resolve_name(format_file_of(run_.settings)), message));
     }
 
     int count() const { return count_; }
@@ -268,18 +268,19 @@ std::string shown_listing(const RunState& run) {
 
 // The table's warnings, then the format file's unless the run goes without one. false
 // when the format file it would read cannot be opened.
-bool check_inputs(const RunState& run, RunWarnings& warnings) {
-    check_table(run, warnings);
+bool check_inputs(const RunState& run, const VariableNames& names, RunWarnings& warnings) {
+    const CheckedFiles files = checked_files(run);
+    check_table(run, names, files, warnings);
     if (run.settings.no_format_file) return true;
     std::FILE* format = open_format_file(format_file_of(run.settings));
     if (format == nullptr) return false;
-    check_format_file(run, format, warnings);
+    check_format_file(run, names, format, files, warnings);
     std::fclose(format);
     return true;
 }
 
-int check(const RunState& run, RunWarnings& warnings) {
-    if (!check_inputs(run, warnings))
+int check(const RunState& run, const VariableNames& names, RunWarnings& warnings) {
+    if (!check_inputs(run, names, warnings))
         warnings.format_file_missing(
             format_file_missing_message(run.settings.format_file_name).c_str());
     return warnings.count() > 0 ? kGenWarnings : kGenDone;
@@ -288,16 +289,16 @@ int check(const RunState& run, RunWarnings& warnings) {
 // The table's and the format file's warnings, on standard error before the file is made.
 // With --quiet none would be shown, so the format file is not read for them. A missing
 // format file is the generation's to tell, as the interactive run does.
-void warn_before_generating(const RunState& run, RunWarnings& warnings, bool quiet) {
-    if (!quiet) check_inputs(run, warnings);
+void warn_before_generating(const RunState& run, const VariableNames& names, RunWarnings& warnings, bool quiet) {
+    if (!quiet) check_inputs(run, names, warnings);
 }
 
-int generate(const RunState& run, const Destination& place, bool quiet) {
+int generate(const RunState& run, const VariableNames& names, const Destination& place, bool quiet) {
     RunWarnings warnings(run, quiet ? RunWarnings::Told::kNowhere : RunWarnings::Told::kOnError);
-    warn_before_generating(run, warnings, quiet);
+    warn_before_generating(run, names, warnings, quiet);
     return write_output(place, [&](OutputSink& sink, int& error) {
         ProcedureWriter writer(sink);
-        write_procedure_file(run, writer, warnings);
+        write_procedure_file(run, names, writer, warnings);
         bool written = writer.flush();
         error = writer.error();
         return written;
@@ -360,33 +361,34 @@ struct JsonReport {
 };
 
 // This mode's output of one data file, its destination already allowed.
-int write_mode(const GenOptions& options, const RunState& run, const Destination& place) {
+int write_mode(const GenOptions& options, const RunState& run, const VariableNames& names, const Destination& place) {
     switch (options.mode) {
     case GenMode::kStructure: return write_text(place, shown_listing(run));
     case GenMode::kCheck: {
         RunWarnings warnings(run, options.quiet ? RunWarnings::Told::kNowhere
                                                 : RunWarnings::Told::kOnOutput);
-        return finish_output(check(run, warnings));
+        return finish_output(check(run, names, warnings));
     }
     case GenMode::kGenerate: break;
     }
-    return generate(run, place, options.quiet);
+    return generate(run, names, place, options.quiet);
 }
 
 int run_mode(const GenOptions& options, const RunState& run, RunFiles& files, JsonReport* report) {
+    const VariableNames names(run);
     if (report != nullptr) {
         if (options.mode == GenMode::kStructure) {
             write_table_object(report->json, run, nullptr);
             return kGenDone;
         }
         RunWarnings warnings(run, RunWarnings::Told::kKept);
-        int status = check(run, warnings);
+        int status = check(run, names, warnings);
         write_table_object(report->json, run, &warnings.kept());
         return status;
     }
     Destination place = destination_of(options, output_file_of(run.settings));
     if (output_refused(files, place)) return kGenFailed;
-    int status = write_mode(options, run, place);
+    int status = write_mode(options, run, names, place);
     // No later data file's output may replace this one.
     if (status == kGenDone && !place.standard_output)
         files.inputs.add(place.name, InputRole::kWrittenOutput, files.table, run.data_file_name);

@@ -172,8 +172,6 @@ std::string_view field_name(const FieldDescriptor& field) {
     return std::string_view(field.name, length);
 }
 
-bool is_dbase_name_character(char c) { return is_ascii_letter(c) || (c >= '0' && c <= '9') || c == '_'; }
-
 bool is_dbase_name(std::string_view name) {
     if (name.empty() || name.size() > kDbaseNameMax || !is_ascii_letter(name[0])) return false;
     for (char c : name)

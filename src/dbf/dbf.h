@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "ascii.h"
+
 constexpr int kMaxFields = 256;
 constexpr int kFieldNameBytes = 11;
 
@@ -48,7 +50,7 @@ constexpr std::size_t kDbaseNameMax = 10;
 // most 10 characters. Small letters count, as dBase compares names in capitals.
 bool is_dbase_name(std::string_view name);
 // A letter, digit or underscore: what a dBase name holds after its first letter.
-bool is_dbase_name_character(char c);
+constexpr bool is_dbase_name_character(char c) { return is_ascii_letter(c) || (c >= '0' && c <= '9') || c == '_'; }
 
 // Why a file is not ours.
 enum class HeaderRefusal {

@@ -74,7 +74,8 @@ void generate_procedure_file(const RunState& run) {
     OutputFileSink sink(file);
     ProcedureWriter writer(sink);
     ErrorBoxReport report;
-    write_procedure_file(run, writer, report);
+    const VariableNames names(run);
+    write_procedure_file(run, names, writer, report);
     bool written = writer.flush();
     if (!written || !file.commit()) {
         // The reason of the write that failed, or of the sync or rename that did.

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "generator/generator.h"
-#include "generator/mend_names.h"
+#include "format/variable_names.h"
 #include "generator/procedure_frame.h"
 
 namespace {
@@ -30,7 +30,7 @@ std::size_t write_pieces(ProcedureWriter& out, std::initializer_list<std::string
 // the limit, so the field that reaches it stays on the line. Only fields with a
 // variable take part.
 template <typename Opening, typename Continuation>
-void write_packed(const RunState& run, const MendNames& names, ProcedureWriter& out, Opening opening,
+void write_packed(const RunState& run, const VariableNames& names, ProcedureWriter& out, Opening opening,
                   Continuation continuation) {
     const FieldTable& table = run.field_table;
     std::size_t limit = run.settings.max_line_length < 0
@@ -58,8 +58,7 @@ std::string zero_with_decimals(const FieldDescriptor& field) {
 
 }  // namespace
 
-void write_public(const RunState& run, ProcedureWriter& out) {
-    MendNames names(run);
+void write_public(const RunState& run, const VariableNames& names, ProcedureWriter& out) {
     write_procedure_header(run, out, "PUBLIC", "** PUBLIC VARIABLE DECLARATION");
     write_packed(
         run, names, out, [&](int field) { return write_pieces(out, {"PUBLIC ", names.variable(field)}); },
@@ -67,9 +66,8 @@ void write_public(const RunState& run, ProcedureWriter& out) {
     write_footer(out);
 }
 
-void write_blank(const RunState& run, ProcedureWriter& out) {
+void write_blank(const RunState& run, const VariableNames& names, ProcedureWriter& out) {
     const Settings& settings = run.settings;
-    MendNames names(run);
     write_procedure_header(run, out, "BLANK", "** BLANK DATA VARIABLES");
     for (int i = 0; i < run.field_table.count; ++i) {
         const FieldDescriptor& field = run.field_table.fields[i];
@@ -95,8 +93,7 @@ void write_blank(const RunState& run, ProcedureWriter& out) {
     write_footer(out);
 }
 
-void write_rec2buf(const RunState& run, ProcedureWriter& out) {
-    MendNames names(run);
+void write_rec2buf(const RunState& run, const VariableNames& names, ProcedureWriter& out) {
     write_procedure_header(run, out, "REC2BUF", "** STORE RECORD TO BUFFER FOR EDITS");
     for (int i = 0; i < run.field_table.count; ++i) {
         if (!names.has_variable(i)) continue;
@@ -105,8 +102,7 @@ void write_rec2buf(const RunState& run, ProcedureWriter& out) {
     write_footer(out);
 }
 
-void write_buf2rec(const RunState& run, ProcedureWriter& out) {
-    MendNames names(run);
+void write_buf2rec(const RunState& run, const VariableNames& names, ProcedureWriter& out) {
     auto name = [&](int field) { return field_name(run.field_table.fields[field]); };
     write_procedure_header(run, out, "BUF2REC", "** REPLACE RECORD WITH BUFFER FROM EDITS");
     write_packed(

@@ -1,12 +1,14 @@
-// EDITDATA, DISPSCRN, BLNKDISP and DISPDAT: the procedures made from the format file's
-// screen statements by purely textual rules, one piece of the file at a time.
+// EDITDATA, DISPSCRN, BLNKDISP and DISPDAT: the one driver of the four, and the bodies
+// made from the format file's screen statements by purely textual rules, one piece of
+// the file at a time.
+#include "generator/format_procedures.h"
+
 #include <charconv>
+#include <iterator>
 #include <string_view>
 
-#include "generator/format_reader.h"
-#include "generator/format_rules.h"
-#include "generator/generator.h"
-#include "generator/procedure_frame.h"
+#include "files/files.h"
+#include "format/format_rules.h"
 
 namespace {
 
@@ -32,110 +34,112 @@ void write_copied(ProcedureWriter& out, std::string_view line) {
     if (line.empty() || line.back() != '\n') out.write_output("\n");
 }
 
-bool stops_at(std::string_view line, std::size_t stop, char letter) {
-    return stop != kNoPosition && line[stop] == letter;
-}
-
-// The width a blanking SAY needs for the field a GET names.
-void write_blank_width(ProcedureWriter& out, const FieldDescriptor* field,
-                       std::string_view token) {
-    std::string_view width;
-    char number[8];
-    switch (field == nullptr ? 0 : field->type) {
-    case 'D': width = "8"; break;
-    case 'M': width = "5"; break;
-    case 'L': width = "3"; break;
-    case 'N': {
-        auto result = std::to_chars(number, number + sizeof number, unsigned{field->length});
-        width = std::string_view(number, result.ptr - number);
-        break;
-    }
-    default:
-        // Character fields, other letters and names that match no field: the width of
-        // whatever the token names, so the line stays a valid statement.
+// The width a blanking SAY needs for the field a GET names: by its type, else the
+// width of whatever the token names, so the line stays a valid statement.
+void write_blank_width(ProcedureWriter& out, const FieldDescriptor* field, std::string_view token) {
+    int width = field == nullptr ? kNoBlankWidth : blank_width(*field, false);
+    if (width == kNoBlankWidth) {
         out.write_output("LEN(");
         out.write_output(token);
         out.write_output("))");
         return;
     }
-    out.write_output(width);
+    char number[8];
+    auto result = std::to_chars(number, number + sizeof number, width);
+    out.write_output(std::string_view(number, static_cast<std::size_t>(result.ptr - number)));
     out.write_output(")   &&");
     out.write_output(field_name(*field));
 }
 
+constexpr FormatProcedure kInFileOrder[] = {FormatProcedure::kEditdata, FormatProcedure::kDispscrn,
+                                            FormatProcedure::kBlnkdisp, FormatProcedure::kDispdat};
+
+class TextualBodies final : public FormatBodies {
+public:
+    TextualBodies(const RunState& run, const VariableNames& names) : run_(run), names_(names) {}
+
+    void write_body(FormatProcedure procedure, std::FILE* format, ProcedureWriter& out) override {
+        constexpr FormatBody kBodies[] = {write_editdata, write_dispscrn, write_blnkdisp, write_dispdat};
+        kBodies[static_cast<int>(procedure)](run_, names_, out, format);
+    }
+    bool opens_anew() const override { return true; }
+
+private:
+    const RunState& run_;
+    const VariableNames& names_;
+};
+
 }  // namespace
 
-void write_editdata(const RunState& run, ProcedureWriter& out, std::FILE* format) {
-    write_format_procedure_start(run, out, FormatProcedure::kEditdata);
-    if (format != nullptr) {
-        FormatReader reader(format);
-        std::string_view line;
-        while (reader.next(line)) {
-            std::size_t stop = find_stop_letter(line, StopSet::kSayGet);
-            if (!stops_at(line, stop, 'G')) continue;
-            write_with_variable(run, out, line, stop);
+void write_format_procedures(const RunState& run, ProcedureWriter& out, GenerationReport& report,
+                             FormatBodies& bodies) {
+    bool wanted = !run.settings.no_format_file;
+    std::FILE* format = wanted ? open_format_file(format_file_of(run.settings)) : nullptr;
+    if (wanted && format == nullptr)
+        report.format_file_missing(format_file_missing_message(run.settings.format_file_name).c_str());
+    for (FormatProcedure procedure : kInFileOrder) {
+        if (out.failed()) break;
+        if (wanted && procedure != FormatProcedure::kEditdata && bodies.opens_anew()) {
+            // Read anew from its first line: a file gone since says nothing more.
+            if (format != nullptr) std::fclose(format);
+            format = open_format_file(format_file_of(run.settings));
         }
+        write_format_procedure_start(run, out, procedure);
+        if (format != nullptr) bodies.write_body(procedure, format, out);
+        write_format_procedure_end(out, procedure);
     }
-    write_format_procedure_end(out, FormatProcedure::kEditdata);
+    if (format != nullptr) std::fclose(format);
 }
 
-void write_dispscrn(const RunState& run, ProcedureWriter& out, std::FILE* format) {
-    write_format_procedure_start(run, out, FormatProcedure::kDispscrn);
-    if (format != nullptr) {
-        FormatReader reader(format);
-        std::string_view line;
-        while (reader.next(line)) {
-            std::size_t stop = find_stop_letter(line, StopSet::kSayGetText);
-            if (stops_at(line, stop, 'T'))
-                write_copied(out, line);
-            else if (stops_at(line, stop, 'S'))
-                write_with_variable(run, out, line, stop);
-        }
-    }
-    write_format_procedure_end(out, FormatProcedure::kDispscrn);
+void write_textual_format_procedures(const RunState& run, const VariableNames& names, ProcedureWriter& out,
+                                     GenerationReport& report) {
+    TextualBodies bodies(run, names);
+    write_format_procedures(run, out, report, bodies);
 }
 
-void write_blnkdisp(const RunState& run, ProcedureWriter& out, std::FILE* format) {
-    write_format_procedure_start(run, out, FormatProcedure::kBlnkdisp);
-    if (format != nullptr) {
-        FieldIndex index(run.field_table);
-        std::size_t alias_length = std::string_view(run.alias_prefix).size();
-        FormatReader reader(format);
-        std::string_view piece;
-        while (reader.next(piece)) {
-            std::string_view line = strip_line_end(piece);
-            std::size_t stop = find_stop_letter(line, StopSet::kSayGet);
-            if (!stops_at(line, stop, 'G')) continue;
-            out.write_output(line.substr(0, stop));
-            out.write_output("SAY SPACE(");
-            std::string_view token = field_token(line, stop);
-            int found = index.find(token_field_name(token, alias_length));
-            write_blank_width(out, found < 0 ? nullptr : &run.field_table.fields[found], token);
-            out.write_output("\n");
-        }
-    }
-    write_format_procedure_end(out, FormatProcedure::kBlnkdisp);
+void write_editdata(const RunState& run, const VariableNames& names, ProcedureWriter& out, std::FILE* format) {
+    FormatLineReader reader(format, run, names);
+    FormatLine line;
+    while (reader.next(line))
+        if (line.stop_letter() == 'G') write_with_variable(run, out, line.piece, line.stop);
 }
 
-void write_dispdat(const RunState& run, ProcedureWriter& out, std::FILE* format) {
+void write_dispscrn(const RunState& run, const VariableNames& names, ProcedureWriter& out, std::FILE* format) {
+    FormatLineReader reader(format, run, names);
+    FormatLine line;
+    while (reader.next(line)) {
+        char letter = line.screen_stop_letter();
+        if (letter == 'T') write_copied(out, line.piece);
+        else if (letter == 'S') write_with_variable(run, out, line.piece, line.screen_stop);
+    }
+}
+
+void write_blnkdisp(const RunState& run, const VariableNames& names, ProcedureWriter& out, std::FILE* format) {
+    FormatLineReader reader(format, run, names);
+    FormatLine line;
+    while (reader.next(line)) {
+        if (line.stop_letter() != 'G') continue;
+        out.write_output(line.text.substr(0, line.stop));
+        out.write_output("SAY SPACE(");
+        write_blank_width(out, line.field < 0 ? nullptr : &names.field(line.field), line.token);
+        out.write_output("\n");
+    }
+}
+
+void write_dispdat(const RunState& run, const VariableNames& names, ProcedureWriter& out, std::FILE* format) {
     // Three characters from the G: the GET keyword that SAY replaces.
     constexpr std::size_t kKeywordLength = 3;
-    write_format_procedure_start(run, out, FormatProcedure::kDispdat);
-    if (format != nullptr) {
-        FormatReader reader(format);
-        std::string_view piece;
-        while (reader.next(piece)) {
-            std::string_view line = without_line_feed(piece);
-            std::size_t stop = find_stop_letter(line, StopSet::kSayGet);
-            if (!stops_at(line, stop, 'G')) continue;
-            out.write_output(line.substr(0, stop));
-            out.write_output("SAY");
-            if (line.size() - stop >= kKeywordLength) {
-                std::string_view clauses = line.substr(stop + kKeywordLength);
-                out.write_output(clauses.substr(0, say_clause_length(clauses)));
-            }
-            out.write_output("\n");
+    FormatLineReader reader(format, run, names);
+    FormatLine line;
+    while (reader.next(line)) {
+        if (line.stop_letter() != 'G') continue;
+        std::string_view text = without_line_feed(line.piece);
+        out.write_output(text.substr(0, line.stop));
+        out.write_output("SAY");
+        if (text.size() - line.stop >= kKeywordLength) {
+            std::string_view clauses = text.substr(line.stop + kKeywordLength);
+            out.write_output(clauses.substr(0, say_clause_length(clauses)));
         }
+        out.write_output("\n");
     }
-    write_format_procedure_end(out, FormatProcedure::kDispdat);
 }

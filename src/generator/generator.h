@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "files/files.h"
+#include "format/variable_names.h"
 #include "generator/writer.h"
 #include "settings/run_state.h"
 
@@ -27,27 +28,21 @@ public:
     virtual void format_file_missing(const char* message) = 0;
 };
 
-// Banner to closing banner, in one pass. Opens the format file (settings'
-// format_file_name) anew for each of the four procedures that read it, unless
-// settings' no_format_file says there is none; with --mend, once for all four.
-void write_procedure_file(const RunState& run, ProcedureWriter& out, GenerationReport& report);
+// Banner to closing banner, in one pass, with the run's names (made once for the run).
+// Opens the format file (settings' format_file_name) anew for each of the four
+// procedures that read it, unless settings' no_format_file says there is none; with
+// --mend, once for all four.
+void write_procedure_file(const RunState& run, const VariableNames& names, ProcedureWriter& out,
+                          GenerationReport& report);
 
-// The pieces, in file order.
-void write_banner(const RunState& run, ProcedureWriter& out);
-void write_error_list(const RunState& run, ProcedureWriter& out);  // nothing when no name is too long
-void write_addrec(const RunState& run, ProcedureWriter& out);
-void write_edit(const RunState& run, ProcedureWriter& out);
-void write_public(const RunState& run, ProcedureWriter& out);
-void write_blank(const RunState& run, ProcedureWriter& out);
-void write_rec2buf(const RunState& run, ProcedureWriter& out);
-void write_buf2rec(const RunState& run, ProcedureWriter& out);
-// format: the open format file, read from its start to its end; nullptr when missing.
-void write_editdata(const RunState& run, ProcedureWriter& out, std::FILE* format);
-void write_dispscrn(const RunState& run, ProcedureWriter& out, std::FILE* format);
-void write_blnkdisp(const RunState& run, ProcedureWriter& out, std::FILE* format);
-void write_dispdat(const RunState& run, ProcedureWriter& out, std::FILE* format);
+// The pieces before the format procedures, in file order.
+using Section = void (*)(const RunState& run, const VariableNames& names, ProcedureWriter& out);
+void write_banner(const RunState& run, const VariableNames& names, ProcedureWriter& out);
+void write_error_list(const RunState& run, const VariableNames& names, ProcedureWriter& out);  // nothing when no name is too long
+void write_addrec(const RunState& run, const VariableNames& names, ProcedureWriter& out);
+void write_edit(const RunState& run, const VariableNames& names, ProcedureWriter& out);
+void write_public(const RunState& run, const VariableNames& names, ProcedureWriter& out);
+void write_blank(const RunState& run, const VariableNames& names, ProcedureWriter& out);
+void write_rec2buf(const RunState& run, const VariableNames& names, ProcedureWriter& out);
+void write_buf2rec(const RunState& run, const VariableNames& names, ProcedureWriter& out);
 void write_closing_banner(ProcedureWriter& out);
-
-// A prefixed field name longer than this is listed in the error list.
-constexpr int kNameLengthLimit = 11;
-bool name_too_long(const RunState& run, int field_index);

@@ -11,9 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "generator/format_statements.h"
+#include "format/format_rules.h"
+#include "format/format_statements.h"
+#include "format/variable_names.h"
+#include "generator/format_procedures.h"
 #include "generator/mend.h"
-#include "generator/mend_names.h"
 #include "generator/procedure_frame.h"
 
 namespace {
@@ -110,7 +112,7 @@ private:
 
 // What the four procedures ask of a statement, worked out once for all of them.
 struct StatementFacts {
-    MendNames::Target target;  // what its GET names, when it has one
+    VariableNames::Target target;  // what its GET names, when it has one
     // Where its GET's value stands, as the start of the SAY that takes the GET's place:
     // after a quoted SAY text at fixed numbers, one column past the text; after any
     // other SAY, one column past wherever that SAY, written again as it stands, leaves
@@ -118,7 +120,7 @@ struct StatementFacts {
     std::string place;
 };
 
-void learn(const MendNames& names, const FormatStatement& statement, StatementFacts& facts) {
+void learn(const VariableNames& names, const FormatStatement& statement, StatementFacts& facts) {
     facts.target = {};
     facts.place.clear();
     if (statement.kind != StatementKind::kSayGet || !statement.has_get) return;
@@ -141,14 +143,14 @@ void learn(const MendNames& names, const FormatStatement& statement, StatementFa
 template <typename Out>
 class MendedBody {
 public:
-    MendedBody(const MendNames& names, Out& out, FormatProcedure procedure)
+    MendedBody(const VariableNames& names, Out& out, FormatProcedure procedure)
         : names_(names), out_(out), procedure_(procedure) {
         if (procedure != FormatProcedure::kEditdata) return;
         for (int i = 0; i < names.field_count(); ++i) templates_.push_back(numeric_template(names.field(i)));
     }
 
     void write(const FormatStatement& statement, const StatementFacts& facts) {
-        const MendNames::Target& target = facts.target;
+        const VariableNames::Target& target = facts.target;
         switch (statement.kind) {
         case StatementKind::kOther: return;
         case StatementKind::kNotUnderstood: write_not_used(statement); return;
@@ -157,7 +159,7 @@ public:
             return;
         case StatementKind::kSayGet: break;
         }
-        if (statement.has_get && target.names == MendNames::Names::kLeftOut) {
+        if (statement.has_get && target.names == VariableNames::Names::kLeftOut) {
             write_not_used(statement);
             return;
         }
@@ -210,8 +212,8 @@ private:
     // EDITDATA: the statement as written, its SAY expression and the GET's name on the
     // memory variables (under --mend a number's GET with its template). A memo field
     // has none, so its GET is left out.
-    void write_edited(const FormatStatement& statement, const MendNames::Target& target) {
-        bool field = target.names == MendNames::Names::kField;
+    void write_edited(const FormatStatement& statement, const VariableNames::Target& target) {
+        bool field = target.names == VariableNames::Names::kField;
         if (field && is_memo(names_.field(target.field))) {
             out_.write_output("* ");
             out_.write_output(names_.upper_name(target.field));
@@ -274,8 +276,8 @@ private:
     // EDIT show the screen before BLANK or REC2BUF gives a memory variable its value.
     void write_say_part(const FormatStatement& statement) { write_line(statement.say_part); }
 
-    std::string_view reference(const FormatStatement& statement, const MendNames::Target& target) const {
-        if (target.names == MendNames::Names::kField) return names_.field_reference(target.field);
+    std::string_view reference(const FormatStatement& statement, const VariableNames::Target& target) const {
+        if (target.names == VariableNames::Names::kField) return names_.field_reference(target.field);
         return statement.get_name;
     }
 
@@ -296,9 +298,9 @@ private:
     // BLNKDISP: as wide as DISPDAT shows the value: the PICTURE's template, else the
     // field's width by its type; a variable's width only its value knows. A width
     // given as a number names the GET in a comment.
-    void write_blank(const FormatStatement& statement, const MendNames::Target& target) {
+    void write_blank(const FormatStatement& statement, const VariableNames::Target& target) {
         std::string_view ref = reference(statement, target);
-        bool field = target.names == MendNames::Names::kField;
+        bool field = target.names == VariableNames::Names::kField;
         std::string_view picture = statement.get_picture;
         PictureParts parts;
         bool literal = split_picture(picture, parts);
@@ -311,18 +313,13 @@ private:
         } else if (!field) {
             write_transform_width(ref, picture);
         } else {
-            const FieldDescriptor& descriptor = names_.field(target.field);
-            switch (descriptor.type) {
-            case 'N':
-            case 'F': width = descriptor.length; break;
-            case 'D': width = 8; break;
-            case 'L': width = 1; break;
-            case 'M': width = 5; break;
-            default:
+            int by_type = blank_width(names_.field(target.field), true);
+            if (by_type != kNoBlankWidth) {
+                width = static_cast<unsigned long>(by_type);
+            } else {
                 out_.write_output("LEN(");
                 out_.write_output(ref);
                 out_.write_output(")");
-                break;
             }
         }
         if (!width) {
@@ -335,7 +332,7 @@ private:
         out_.write_output("\n");
     }
 
-    const MendNames& names_;
+    const VariableNames& names_;
     Out& out_;
     FormatProcedure procedure_;
     std::string scratch_;
@@ -346,7 +343,7 @@ constexpr FormatProcedure kHeldProcedures[] = {FormatProcedure::kDispscrn, Forma
                                                FormatProcedure::kDispdat};
 
 // One procedure's body on its own, from the format file's start.
-void write_body_again(const MendNames& names, ProcedureWriter& out, std::FILE* format,
+void write_body_again(const VariableNames& names, ProcedureWriter& out, std::FILE* format,
                       FormatProcedure procedure) {
     std::rewind(format);
     MendedBody<ProcedureWriter> body(names, out, procedure);
@@ -359,43 +356,48 @@ void write_body_again(const MendNames& names, ProcedureWriter& out, std::FILE* f
     }
 }
 
-}  // namespace
+// The mend's bodies: EDITDATA's written as the file is read, once, the other three
+// held meanwhile and copied in their turn.
+class MendedBodies final : public FormatBodies {
+public:
+    explicit MendedBodies(const VariableNames& names)
+        : names_(names), later_{{names, held_[0], kHeldProcedures[0]},
+                                {names, held_[1], kHeldProcedures[1]},
+                                {names, held_[2], kHeldProcedures[2]}} {}
 
-void write_mended_format_procedures(const RunState& run, ProcedureWriter& out, GenerationReport& report) {
-    constexpr FormatProcedure kAll[] = {FormatProcedure::kEditdata, FormatProcedure::kDispscrn,
-                                        FormatProcedure::kBlnkdisp, FormatProcedure::kDispdat};
-    std::FILE* format = run.settings.no_format_file ? nullptr : open_format_file(format_file_of(run.settings));
-    if (format == nullptr) {
-        if (!run.settings.no_format_file)
-            report.format_file_missing(format_file_missing_message(run.settings.format_file_name).c_str());
-        for (FormatProcedure procedure : kAll) {
-            write_format_procedure_start(run, out, procedure);
-            write_format_procedure_end(out, procedure);
+    void write_body(FormatProcedure procedure, std::FILE* format, ProcedureWriter& out) override {
+        if (procedure == FormatProcedure::kEditdata) {
+            write_all(format, out);
+            return;
         }
-        return;
+        for (std::size_t i = 0; i < std::size(kHeldProcedures); ++i)
+            if (kHeldProcedures[i] == procedure && !held_[i].copy_to(out))
+                write_body_again(names_, out, format, procedure);
     }
-    MendNames names(run);
-    HeldBody held[std::size(kHeldProcedures)];
-    MendedBody<ProcedureWriter> editdata(names, out, FormatProcedure::kEditdata);
-    MendedBody<HeldBody> later[] = {{names, held[0], kHeldProcedures[0]},
-                                    {names, held[1], kHeldProcedures[1]},
-                                    {names, held[2], kHeldProcedures[2]}};
-    write_format_procedure_start(run, out, FormatProcedure::kEditdata);
-    {
+    bool opens_anew() const override { return false; }
+
+private:
+    void write_all(std::FILE* format, ProcedureWriter& out) {
+        MendedBody<ProcedureWriter> editdata(names_, out, FormatProcedure::kEditdata);
         StatementReader reader(format);
         FormatStatement statement;
         StatementFacts facts;
         while (reader.next(statement) && !out.failed()) {
-            learn(names, statement, facts);
+            learn(names_, statement, facts);
             editdata.write(statement, facts);
-            for (MendedBody<HeldBody>& body : later) body.write(statement, facts);
+            for (MendedBody<HeldBody>& body : later_) body.write(statement, facts);
         }
     }
-    write_format_procedure_end(out, FormatProcedure::kEditdata);
-    for (std::size_t i = 0; i < std::size(kHeldProcedures) && !out.failed(); ++i) {
-        write_format_procedure_start(run, out, kHeldProcedures[i]);
-        if (!held[i].copy_to(out)) write_body_again(names, out, format, kHeldProcedures[i]);
-        write_format_procedure_end(out, kHeldProcedures[i]);
-    }
-    std::fclose(format);
+
+    const VariableNames& names_;
+    HeldBody held_[std::size(kHeldProcedures)];
+    MendedBody<HeldBody> later_[std::size(kHeldProcedures)];
+};
+
+}  // namespace
+
+void write_mended_format_procedures(const RunState& run, const VariableNames& names, ProcedureWriter& out,
+                                    GenerationReport& report) {
+    MendedBodies bodies(names);
+    write_format_procedures(run, out, report, bodies);
 }

@@ -6,6 +6,19 @@
 #include "generator/generator.h"
 #include "settings/settings.h"
 
+CheckedFiles checked_files(const RunState& run) {
+    CheckedFiles files;
+    files.data_file = resolve_name(data_file_of(run));
+    files.format_file = resolve_name(format_file_of(run.settings));
+    if (table_kind(run.header.version).family == TableFamily::kDbase3) return files;
+    bool has_memo = false;
+    for (int i = 0; i < run.field_table.count; ++i) has_memo = has_memo || is_memo(run.field_table.fields[i]);
+    MemoFileName memo = memo_file_of(run);
+    if (has_memo && !memo.held.empty() && !regular_file_exists(memo.name()))
+        files.missing_memo_file = resolve_name(memo.name());
+    return files;
+}
+
 MemoFileName memo_file_of(const RunState& run) {
     MemoFileName memo;
     const char* extension = memo_file_extension(run.header, run.stored_table);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "files/run_inputs.h"
+#include "format/hazards.h"
 #include "settings/run_state.h"
 
 // The memo file beside the data file, by the table's kind (memo_file_extension), in
@@ -16,6 +17,11 @@ struct MemoFileName {
     FileName name() const { return FileName(held.c_str(), typed.empty() ? nullptr : typed.c_str()); }
 };
 MemoFileName memo_file_of(const RunState& run);
+
+// The run's files as the checks name them: the data file and the format file by their
+// paths as found, and the memo file a table with memo fields lacks (a dBase III
+// table's is not looked for, as it never was).
+CheckedFiles checked_files(const RunState& run);
 
 // The inputs of one data file's run, table of the run: the data file by its open
 // stream, the format file as the run looks it up (unless it goes without one), and

@@ -10,8 +10,9 @@
 #include "files/files.h"
 #include "generator/generator.h"
 #include "ascii.h"
+#include "generator/format_procedures.h"
 #include "generator/mend.h"
-#include "generator/mend_names.h"
+#include "format/variable_names.h"
 #include "generator/procedure_frame.h"
 
 namespace {
@@ -30,14 +31,13 @@ void write_filled(ProcedureWriter& out, std::string_view text, std::string_view 
 
 // The word at text[at] on its own: no letter, digit or underscore on either side.
 bool whole_word_at(std::string_view text, std::size_t at, std::size_t length) {
-    auto part_of_word = [](char c) { return is_ascii_letter(c) || (c >= '0' && c <= '9') || c == '_'; };
-    return (at == 0 || !part_of_word(text[at - 1])) &&
-           (at + length == text.size() || !part_of_word(text[at + length]));
+    return (at == 0 || !is_dbase_name_character(text[at - 1])) &&
+           (at + length == text.size() || !is_dbase_name_character(text[at + length]));
 }
 
 // A template line with ADDREC's and EDIT's own variables as the mend named them: each
 // whole word OPTION, CORRECT or RECN (RECNO() is none) in its new name.
-std::string with_own_names(std::string_view line, const MendNames& names) {
+std::string with_own_names(std::string_view line, const VariableNames& names) {
     const std::pair<std::string_view, const std::string*> kOwn[] = {
         {"OPTION", &names.own_option()}, {"CORRECT", &names.own_correct()}, {"RECN", &names.own_recn()}};
     std::string text(line);
@@ -57,7 +57,8 @@ std::string with_own_names(std::string_view line, const MendNames& names) {
 
 // The lines of ADDREC or EDIT, the procedure prefix in place of "%s" and, under
 // --mend, the own variables as named.
-void write_lines(const RunState& run, ProcedureWriter& out, const std::string_view* lines, std::size_t count) {
+void write_lines(const RunState& run, const VariableNames& names, ProcedureWriter& out,
+                 const std::string_view* lines, std::size_t count) {
     std::string_view prefix = run.settings.procedure_prefix;
     if (!run.settings.mend) {
         for (std::size_t i = 0; i < count; ++i) {
@@ -66,7 +67,6 @@ void write_lines(const RunState& run, ProcedureWriter& out, const std::string_vi
         }
         return;
     }
-    MendNames names(run);
     for (std::size_t i = 0; i < count; ++i) {
         write_filled(out, with_own_names(lines[i], names), prefix);
         out.write_output("\n");
@@ -184,41 +184,15 @@ constexpr std::string_view kClosingBanner =
     "***     END OF PROCEDURE FILE     ***\n"
     "*************************************\n";
 
-using FormatWriter = void (*)(const RunState&, ProcedureWriter&, std::FILE*);
-
-// Each format procedure reads the format file from its first line, so each gets it
-// opened anew. Only EDITDATA tells of a missing file; the others just stay empty. With
-// no format file wanted, all four are empty and nothing is told.
-void write_from_format(const RunState& run, ProcedureWriter& out, GenerationReport* report,
-                       FormatWriter writer) {
-    if (run.settings.no_format_file) {
-        writer(run, out, nullptr);
-        return;
-    }
-    const char* name = run.settings.format_file_name;
-    std::FILE* format = open_format_file(format_file_of(run.settings));
-    if (format == nullptr && report != nullptr)
-        report->format_file_missing(format_file_missing_message(name).c_str());
-    writer(run, out, format);
-    if (format != nullptr) std::fclose(format);
-}
-
 }  // namespace
 
-bool name_too_long(const RunState& run, int field_index) {
-    std::size_t length = std::strlen(run.settings.variable_prefix) +
-                         field_name(run.field_table.fields[field_index]).size();
-    return length > static_cast<std::size_t>(kNameLengthLimit);
-}
-
-void write_banner(const RunState&, ProcedureWriter& out) { out.write_output(kBanner); }
+void write_banner(const RunState&, const VariableNames&, ProcedureWriter& out) { out.write_output(kBanner); }
 
 namespace {
 
 // Under --mend every variable is unique in its first 10 characters, so no name is too
 // long; the list tells instead what the mend renamed or left out.
-void write_mended_names(const RunState& run, ProcedureWriter& out) {
-    MendNames names(run);
+void write_mended_names(const VariableNames& names, ProcedureWriter& out) {
     if (names.changes().empty()) return;
     out.write_output("\n**** MENDED NAMES:\n");
     for (const std::string& change : names.changes()) {
@@ -231,14 +205,14 @@ void write_mended_names(const RunState& run, ProcedureWriter& out) {
 
 }  // namespace
 
-void write_error_list(const RunState& run, ProcedureWriter& out) {
+void write_error_list(const RunState& run, const VariableNames& names, ProcedureWriter& out) {
     if (run.settings.mend) {
-        write_mended_names(run, out);
+        write_mended_names(names, out);
         return;
     }
     bool listed = false;
     for (int i = 0; i < run.field_table.count; ++i) {
-        if (!name_too_long(run, i)) continue;
+        if (!names.name_too_long(i)) continue;
         if (!listed) out.write_output("\n**** ERROR LIST-  VARIABLES CREATED WITH NAMES TO LONG:\n");
         listed = true;
         out.write_output("** ");
@@ -249,13 +223,13 @@ void write_error_list(const RunState& run, ProcedureWriter& out) {
     if (listed) out.write_output("**** END OF ERROR LIST\n\n");
 }
 
-void write_addrec(const RunState& run, ProcedureWriter& out) {
-    write_lines(run, out, kAddrec, std::size(kAddrec));
+void write_addrec(const RunState& run, const VariableNames& names, ProcedureWriter& out) {
+    write_lines(run, names, out, kAddrec, std::size(kAddrec));
     out.write_output(kProcedureSeparator);
 }
 
-void write_edit(const RunState& run, ProcedureWriter& out) {
-    write_lines(run, out, kEdit, std::size(kEdit));
+void write_edit(const RunState& run, const VariableNames& names, ProcedureWriter& out) {
+    write_lines(run, names, out, kEdit, std::size(kEdit));
     out.write_output(kProcedureSeparator);
 }
 
@@ -263,25 +237,16 @@ void write_closing_banner(ProcedureWriter& out) { out.write_output(kClosingBanne
 
 // Stops at the first failed write: the file is lost by then, and reading the format
 // file again (or telling of it missing) would only delay saying so.
-void write_procedure_file(const RunState& run, ProcedureWriter& out, GenerationReport& report) {
-    using Section = void (*)(const RunState&, ProcedureWriter&);
+void write_procedure_file(const RunState& run, const VariableNames& names, ProcedureWriter& out,
+                          GenerationReport& report) {
     constexpr Section kFromFields[] = {write_banner, write_error_list, write_addrec, write_edit,
                                        write_public, write_blank,      write_rec2buf, write_buf2rec};
     for (Section section : kFromFields) {
-        section(run, out);
+        section(run, names, out);
         if (out.failed()) return;
     }
-    if (run.settings.mend) {
-        write_mended_format_procedures(run, out, report);
-        if (out.failed()) return;
-        write_closing_banner(out);
-        return;
-    }
-    constexpr FormatWriter kFromFormat[] = {write_editdata, write_dispscrn, write_blnkdisp,
-                                            write_dispdat};
-    for (FormatWriter writer : kFromFormat) {
-        write_from_format(run, out, writer == write_editdata ? &report : nullptr, writer);
-        if (out.failed()) return;
-    }
+    if (run.settings.mend) write_mended_format_procedures(run, names, out, report);
+    else write_textual_format_procedures(run, names, out, report);
+    if (out.failed()) return;
     write_closing_banner(out);
 }

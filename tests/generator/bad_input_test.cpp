@@ -101,7 +101,7 @@ TEST(BadFormatFile, EveryKindIsReadToItsEndAndNeverReported) {
         write_temp_file(work.path(), "CUST.FMT", c.bytes);
         auto run = customer_run("CUST.FMT");
         RecordingReport report;
-        std::string file = written([&](ProcedureWriter& out) { write_procedure_file(*run, out, report); });
+        std::string file = written([&](ProcedureWriter& out) { write_procedure_file(*run, VariableNames(*run), out, report); });
         EXPECT_TRUE(report.messages.empty()) << "a format file that exists is never reported";
         EXPECT_TRUE(every_line_feed_has_its_return(file));
         std::string tail = from_editdata(file);

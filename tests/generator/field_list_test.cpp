@@ -8,10 +8,10 @@
 
 namespace {
 
-using Writer = void (*)(const RunState&, ProcedureWriter&);
+using Writer = void (*)(const RunState&, const VariableNames&, ProcedureWriter&);
 
 std::string procedure(const RunState& run, Writer writer) {
-    return written([&](ProcedureWriter& out) { writer(run, out); });
+    return written([&](ProcedureWriter& out) { writer(run, VariableNames(run), out); });
 }
 
 // Header block, the body lines, RETURN and the separator, as the file holds them.

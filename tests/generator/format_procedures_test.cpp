@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "generator/format_rules.h"
-#include "generator/generator.h"
+#include "format/format_rules.h"
+#include "generator/format_procedures.h"
 #include "generator/writer.h"
 #include "procedure_text.h"
 
@@ -40,10 +40,19 @@ std::unique_ptr<RunState> make_run(std::initializer_list<Field> fields = {
     return run;
 }
 
-using Writer = void (*)(const RunState&, ProcedureWriter&, std::FILE*);
+const std::string kSeparator = std::string(48, '*') + "\n";
 
-// Runs one writer over the format bytes; missing stands for a format file not found.
-std::string run_writer(Writer writer, const RunState& run, const std::string& format,
+struct Procedure {
+    const char* name;
+    FormatProcedure procedure;
+    FormatBody writer;
+    std::string head;  // with an empty procedure prefix
+    std::string tail;
+};
+
+// Runs one procedure's writer over the format bytes, framed as the driver frames it;
+// missing stands for a format file not found.
+std::string run_writer(const Procedure& procedure, const RunState& run, const std::string& format,
                        bool missing = false) {
     StringSink sink;
     ProcedureWriter out(sink);
@@ -53,36 +62,30 @@ std::string run_writer(Writer writer, const RunState& run, const std::string& fo
         file = copy.empty() ? std::tmpfile() : fmemopen(copy.data(), copy.size(), "r");
         EXPECT_NE(file, nullptr);
     }
-    writer(run, out, file);
+    VariableNames names(run);
+    write_format_procedure_start(run, out, procedure.procedure);
+    if (file != nullptr) procedure.writer(run, names, out, file);
+    write_format_procedure_end(out, procedure.procedure);
     if (file != nullptr) std::fclose(file);
     EXPECT_TRUE(out.flush());
     return sink.bytes;
 }
 
-const std::string kSeparator = std::string(48, '*') + "\n";
-
-struct Procedure {
-    const char* name;
-    Writer writer;
-    std::string head;  // with an empty procedure prefix
-    std::string tail;
-};
-
-const Procedure kEditdata{"EDITDATA", write_editdata, "PROCEDURE EDITDATA\n**\n** EDIT BUFFER\n**\n",
+const Procedure kEditdata{"EDITDATA", FormatProcedure::kEditdata, write_editdata, "PROCEDURE EDITDATA\n**\n** EDIT BUFFER\n**\n",
                           "READ\nRETURN\n" + kSeparator};
-const Procedure kDispscrn{"DISPSCRN", write_dispscrn,
+const Procedure kDispscrn{"DISPSCRN", FormatProcedure::kDispscrn, write_dispscrn,
                           "PROCEDURE DISPSCRN\n**\n** DISPLAY SCREEN FOR FIELD LAYOUT\n**\nCLEAR\n",
                           "RETURN\n" + kSeparator};
-const Procedure kBlnkdisp{"BLNKDISP", write_blnkdisp,
+const Procedure kBlnkdisp{"BLNKDISP", FormatProcedure::kBlnkdisp, write_blnkdisp,
                           "PROCEDURE BLNKDISP\n**\n** BLANK FIELD ON DISPLAY\n**\n",
                           "RETURN\n" + kSeparator};
-const Procedure kDispdat{"DISPDAT", write_dispdat, "PROCEDURE DISPDAT\n**\n** DISPLAY DATA IN RECORD\n**\n",
+const Procedure kDispdat{"DISPDAT", FormatProcedure::kDispdat, write_dispdat, "PROCEDURE DISPDAT\n**\n** DISPLAY DATA IN RECORD\n**\n",
                          "RETURN\n"};
 const Procedure* const kProcedures[] = {&kEditdata, &kDispscrn, &kBlnkdisp, &kDispdat};
 
 // The body between the procedure's fixed opening and closing lines, in file form.
 std::string body(const Procedure& procedure, const RunState& run, const std::string& format) {
-    std::string text = run_writer(procedure.writer, run, format);
+    std::string text = run_writer(procedure, run, format);
     std::string head = crlf(procedure.head), tail = crlf(procedure.tail);
     bool framed = text.size() >= head.size() + tail.size() && text.compare(0, head.size(), head) == 0 &&
                   text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
@@ -136,10 +139,10 @@ TEST(FormatProcedures, WorkedExampleAsOneFile) {
         whole.blnkdisp += c.blnkdisp;
         whole.dispdat += c.dispdat;
     }
-    EXPECT_EQ(run_writer(write_editdata, *run, whole.format), crlf(kEditdata.head + whole.editdata + kEditdata.tail));
-    EXPECT_EQ(run_writer(write_dispscrn, *run, whole.format), crlf(kDispscrn.head + whole.dispscrn + kDispscrn.tail));
-    EXPECT_EQ(run_writer(write_blnkdisp, *run, whole.format), crlf(kBlnkdisp.head + whole.blnkdisp + kBlnkdisp.tail));
-    EXPECT_EQ(run_writer(write_dispdat, *run, whole.format), crlf(kDispdat.head + whole.dispdat + kDispdat.tail));
+    EXPECT_EQ(run_writer(kEditdata, *run, whole.format), crlf(kEditdata.head + whole.editdata + kEditdata.tail));
+    EXPECT_EQ(run_writer(kDispscrn, *run, whole.format), crlf(kDispscrn.head + whole.dispscrn + kDispscrn.tail));
+    EXPECT_EQ(run_writer(kBlnkdisp, *run, whole.format), crlf(kBlnkdisp.head + whole.blnkdisp + kBlnkdisp.tail));
+    EXPECT_EQ(run_writer(kDispdat, *run, whole.format), crlf(kDispdat.head + whole.dispdat + kDispdat.tail));
 }
 
 std::string padded(std::string text, std::size_t length, char fill = 'x') {
@@ -191,7 +194,7 @@ TEST(FormatProcedures, HowTheFileIsRead) {
 TEST(FormatProcedures, MissingFormatFileLeavesEmptyBodies) {
     auto run = make_run();
     for (const Procedure* procedure : kProcedures)
-        EXPECT_EQ(run_writer(procedure->writer, *run, "", true), crlf(procedure->head + procedure->tail))
+        EXPECT_EQ(run_writer(*procedure, *run, "", true), crlf(procedure->head + procedure->tail))
             << procedure->name;
 }
 
@@ -201,7 +204,7 @@ TEST(FormatProcedures, HeadersCarryTheProcedurePrefix) {
     for (const Procedure* procedure : kProcedures) {
         std::string expected = procedure->head;
         expected.insert(std::strlen("PROCEDURE "), "CU");
-        EXPECT_EQ(run_writer(procedure->writer, *run, "", true), crlf(expected + procedure->tail))
+        EXPECT_EQ(run_writer(*procedure, *run, "", true), crlf(expected + procedure->tail))
             << procedure->name;
     }
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "generator/format_statements.h"
+#include "format/format_statements.h"
 
 namespace {
 

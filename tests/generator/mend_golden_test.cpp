@@ -182,7 +182,7 @@ WrittenCase write_case(const MendCase& c) {
     run->settings.mend = true;
     RecordingReport report;
     written_case.procedure_file =
-        written([&](ProcedureWriter& out) { write_procedure_file(*run, out, report); });
+        written([&](ProcedureWriter& out) { write_procedure_file(*run, VariableNames(*run), out, report); });
     EXPECT_TRUE(report.messages.empty());
     written_case.prg = write_temp_file(dir, table + ".PRG", written_case.procedure_file);
     return written_case;

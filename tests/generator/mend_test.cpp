@@ -10,7 +10,7 @@
 
 #include "child.h"
 #include "generator/mend.h"
-#include "generator/mend_names.h"
+#include "format/variable_names.h"
 #include "procedure_fixture.h"
 
 namespace {
@@ -21,8 +21,8 @@ std::unique_ptr<RunState> customer_run(const char* alias_prefix = "CUSTOMER->") 
     return run;
 }
 
-TEST(MendNames, WhatAGetNames) {
-    using N = MendNames::Names;
+TEST(VariableNames, WhatAGetNames) {
+    using N = VariableNames::Names;
     struct Case {
         const char* token;
         N names;
@@ -40,9 +40,9 @@ TEST(MendNames, WhatAGetNames) {
         {"ABCDEFGHIJK", N::kLeftOut, -1}, {"x-y", N::kLeftOut, -1},
     };
     auto run = customer_run();
-    MendNames names(*run);
+    VariableNames names(*run);
     for (const Case& c : cases) {
-        MendNames::Target target = names.get_target(c.token);
+        VariableNames::Target target = names.get_target(c.token);
         EXPECT_EQ(static_cast<int>(target.names), static_cast<int>(c.names)) << c.token;
         EXPECT_EQ(target.field, c.field) << c.token;
     }
@@ -50,18 +50,18 @@ TEST(MendNames, WhatAGetNames) {
     EXPECT_EQ(names.variable(1), "MCity");
 }
 
-TEST(MendNames, AFileNameThatIsNoDbaseNameWritesFieldsAlone) {
+TEST(VariableNames, AFileNameThatIsNoDbaseNameWritesFieldsAlone) {
     for (const char* alias : {"my-data->", "2019->", "LONGERTHAN10->", "\x82t\x82->"}) {
         auto run = customer_run(alias);
-        MendNames names(*run);
+        VariableNames names(*run);
         EXPECT_EQ(names.field_reference(0), "NAME") << alias;
         std::string token = std::string(alias) + "NAME";
-        EXPECT_EQ(static_cast<int>(names.get_target(token).names), static_cast<int>(MendNames::Names::kField))
+        EXPECT_EQ(static_cast<int>(names.get_target(token).names), static_cast<int>(VariableNames::Names::kField))
             << alias;
     }
 }
 
-TEST(MendNames, SayExpressionsMoveOntoTheVariables) {
+TEST(VariableNames, SayExpressionsMoveOntoTheVariables) {
     const std::pair<const char*, const char*> cases[] = {
         {"NAME", "MNAME"},
         {"TRIM(CUSTOMER->NAME) + ', ' + city", "TRIM(MNAME) + ', ' + MCity"},
@@ -73,7 +73,7 @@ TEST(MendNames, SayExpressionsMoveOntoTheVariables) {
         {"NAMES + XNAME + NAME_", "NAMES + XNAME + NAME_"},
     };
     auto run = customer_run();
-    MendNames names(*run);
+    VariableNames names(*run);
     for (const auto& [expression, expected] : cases) {
         std::string result;
         names.append_with_variables(expression, result);
@@ -83,7 +83,7 @@ TEST(MendNames, SayExpressionsMoveOntoTheVariables) {
 
 // The variables under --mend: unique in their first 10 characters among the fields'
 // names and each other, ADDREC's and EDIT's own after them.
-TEST(MendNames, VariablesThatNeverMeetAFieldOrEachOther) {
+TEST(VariableNames, VariablesThatNeverMeetAFieldOrEachOther) {
     struct Case {
         const char* prefix;
         std::vector<FieldLayout> fields;
@@ -126,7 +126,7 @@ TEST(MendNames, VariablesThatNeverMeetAFieldOrEachOther) {
         auto run = run_with_fields(c.fields, c.prefix);
         std::snprintf(run->alias_prefix, sizeof run->alias_prefix, "CUSTOMER->");
         run->settings.mend = true;
-        MendNames names(*run);
+        VariableNames names(*run);
         SCOPED_TRACE(std::string("prefix '") + c.prefix + "', first field " + c.fields[0].name);
         for (std::size_t i = 0; i < c.fields.size(); ++i) {
             int field = static_cast<int>(i);
@@ -138,9 +138,9 @@ TEST(MendNames, VariablesThatNeverMeetAFieldOrEachOther) {
 }
 
 // Without --mend the variables are the prefix and the name as they stand.
-TEST(MendNames, WithoutTheMendTheVariablesAreThePrefixAndTheName) {
+TEST(VariableNames, WithoutTheMendTheVariablesAreThePrefixAndTheName) {
     auto run = run_with_fields({{"NAME", 'C', 10}, {"name", 'C', 5}, {"marker-col", 'C', 5}, {"OPTION", 'C', 1}}, "");
-    MendNames names(*run);
+    VariableNames names(*run);
     EXPECT_EQ(names.variable(1), "name");
     EXPECT_TRUE(names.has_variable(2));
     EXPECT_EQ(names.variable(2), "marker-col");
@@ -153,7 +153,7 @@ std::string mended(const RunState& run) {
         void format_file_missing(const char*) override { ++missing; }
         int missing = 0;
     } report;
-    std::string file = written([&](ProcedureWriter& out) { write_mended_format_procedures(run, out, report); });
+    std::string file = written([&](ProcedureWriter& out) { write_mended_format_procedures(run, VariableNames(run), out, report); });
     EXPECT_EQ(report.missing, 0);
     return file;
 }

@@ -18,7 +18,7 @@ struct RecordingReport final : GenerationReport {
 };
 
 std::string procedure_file(const RunState& run, RecordingReport& report) {
-    return written([&](ProcedureWriter& out) { write_procedure_file(run, out, report); });
+    return written([&](ProcedureWriter& out) { write_procedure_file(run, VariableNames(run), out, report); });
 }
 
 // Every format file opened for the four procedures is closed again.
@@ -62,14 +62,14 @@ TEST(ErrorList, ListsPrefixedNamesLongerThanEleven) {
             for (const std::string& name : c.listed) expected += "** " + name + "\n";
             expected += "**** END OF ERROR LIST\n\n";
         }
-        EXPECT_EQ(written([&](ProcedureWriter& out) { write_error_list(*run, out); }),
+        EXPECT_EQ(written([&](ProcedureWriter& out) { write_error_list(*run, VariableNames(*run), out); }),
                   crlf(expected))
             << "prefix " << c.prefix << ", " << c.fields.size() << " fields";
         for (int i = 0; i < run->field_table.count; ++i) {
             bool listed = false;
             for (const std::string& name : c.listed)
                 listed = listed || name == c.prefix + c.fields[static_cast<std::size_t>(i)].name;
-            EXPECT_EQ(name_too_long(*run, i), listed) << c.fields[static_cast<std::size_t>(i)].name;
+            EXPECT_EQ(VariableNames(*run).name_too_long(i), listed) << c.fields[static_cast<std::size_t>(i)].name;
         }
     }
 }
@@ -105,8 +105,8 @@ TEST(FixedProcedures, ProcedurePrefixIsCopiedIntoEveryCall) {
                 at = found + line.size();
             }
         };
-        std::string addrec = written([&](ProcedureWriter& out) { write_addrec(*run, out); });
-        std::string edit = written([&](ProcedureWriter& out) { write_edit(*run, out); });
+        std::string addrec = written([&](ProcedureWriter& out) { write_addrec(*run, VariableNames(*run), out); });
+        std::string edit = written([&](ProcedureWriter& out) { write_edit(*run, VariableNames(*run), out); });
         in_order(addrec, c.addrec_lines);
         in_order(edit, c.edit_lines);
         EXPECT_EQ(addrec.rfind(crlf("RETURN\n" + kSeparatorLine + "\n")),

@@ -85,7 +85,7 @@ TEST(RealTables, EveryDbase3TableGivesTheIndependentReadersFieldsAndACleanProced
 
         IgnoredReport report;
         std::string procedures =
-            written([&](ProcedureWriter& out) { write_procedure_file(*run, out, report); });
+            written([&](ProcedureWriter& out) { write_procedure_file(*run, VariableNames(*run), out, report); });
         long at = first_control_code(procedures);
         EXPECT_EQ(at, -1) << "a control code in the procedure file: "
                           << procedures.substr(static_cast<std::size_t>(at < 40 ? 0 : at - 40), 80);

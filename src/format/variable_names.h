@@ -1,5 +1,8 @@
-// The names of a mended procedure file: what a format file's GET names, how a field
-// and its memory variable are written, and SAY expressions moved onto the variables.
+// The names of one run, worked out once and read by every writer and every check: the
+// fields by name (exactly or ignoring case), each field's memory variable, what a
+// format file's GET names, how a field is written, and SAY expressions moved onto the
+// variables. Under --mend the variables are named apart; without it they are the
+// variable prefix and the field's name.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +12,15 @@
 
 #include "settings/run_state.h"
 
-class MendNames {
+// A prefixed field name longer than this is listed in the plain procedure file's error
+// list.
+constexpr int kNameLengthLimit = 11;
+
+class VariableNames {
 public:
-    explicit MendNames(const RunState& run);
+    explicit VariableNames(const RunState& run);
+    VariableNames(const VariableNames&) = delete;
+    VariableNames& operator=(const VariableNames&) = delete;
 
     enum class Names { kField, kVariable, kLeftOut };
     struct Target {
@@ -49,8 +58,13 @@ public:
     // names and other aliases' names are left as written.
     void append_with_variables(std::string_view expression, std::string& into) const;
 
-    // This table's field of that name ignoring case, or -1.
+    // This table's field of that name ignoring case, or -1; the first of several.
     int find_field(std::string_view name) const;
+    // This table's field of exactly that name (case counts), or -1; the first of several.
+    int find_exact(std::string_view name) const;
+    // The natural variable (the prefix and the field's name) is longer than dBase III
+    // takes; the plain procedure file lists it as an error.
+    bool name_too_long(int field) const;
     const FieldDescriptor& field(int index) const { return run_.field_table.fields[index]; }
     int field_count() const { return static_cast<int>(upper_names_.size()); }
 
@@ -65,10 +79,13 @@ private:
     bool own_alias_at(std::string_view text, std::size_t at) const;
 
     static std::size_t hash(std::string_view name);  // the same for a name in any case
+    template <typename Same>
+    int find(std::string_view name, Same same) const;
 
     const RunState& run_;
-    // The fields by their names in any case: twice as many slots as fields can be, so a
-    // lookup ends after a few; the first of several fields of one name is found.
+    // Every field by its name in any case, in table order along its probe chain, so
+    // both finds meet the first of several fields first: twice as many slots as fields
+    // can be, so a lookup ends after a few.
     static constexpr std::size_t kSlots = 2 * std::size_t{kMaxFields};
     std::int16_t slots_[kSlots];
     std::string alias_;  // the file name without extension, in capitals

@@ -1,6 +1,6 @@
 // The format file's statements for --mend: lines joined into statements, then each
 // statement taken apart by the closed list of screen statements a format file holds.
-#include "generator/format_statements.h"
+#include "format/format_statements.h"
 
 #include <cstring>
 #include <iterator>
@@ -11,14 +11,13 @@ namespace {
 
 constexpr std::size_t kNowhere = std::string_view::npos;
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
+// A carriage return left inside a line (from CR CR LF) parts words as a blank does.
+bool is_separating(char c) { return is_blank(c) || c == '\r'; }
 
 
 std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
+    while (!text.empty() && is_separating(text.front())) text.remove_prefix(1);
+    while (!text.empty() && is_separating(text.back())) text.remove_suffix(1);
     return text;
 }
 
@@ -48,9 +47,6 @@ constexpr KeywordSpelling kKeywords[] = {
     {Keyword::kDouble, "DOUBLE"},    {Keyword::kPanel, "PANEL"},
 };
 
-// dBase takes a keyword longer than four letters from its first four on.
-constexpr std::size_t kAbbreviationMin = 4;
-
 // The keywords by their first letter, so that a word that is none (most are) is
 // turned away at its first byte.
 struct KeywordsByLetter {
@@ -77,10 +73,7 @@ Keyword keyword_of(std::string_view word) {
     int letter = ascii_upper(word[0]) - 'A';
     for (int n = 0; n < kKeywordsByLetter.count[letter]; ++n) {
         const KeywordSpelling& spelling = kKeywords[kKeywordsByLetter.order[kKeywordsByLetter.first[letter] + n]];
-        std::size_t shortest = spelling.word.size() < kAbbreviationMin ? spelling.word.size()
-                                                                        : kAbbreviationMin;
-        if (word.size() < shortest || word.size() > spelling.word.size()) continue;
-        if (same_ignoring_case(word, spelling.word.substr(0, word.size()))) return spelling.keyword;
+        if (is_keyword_abbreviation(word, spelling.word)) return spelling.keyword;
     }
     return Keyword::kNone;
 }
@@ -195,8 +188,7 @@ bool is_operand_sequence(std::string_view text) {
     };
     while (i < text.size()) {
         char c = text[i];
-        auto byte = static_cast<unsigned char>(c);
-        if (is_blank(c)) {
+        if (is_separating(c)) {
             ++i;
         } else if (closing_quote(c) != 0) {
             i = past_quote(text, i);
@@ -221,13 +213,13 @@ bool is_operand_sequence(std::string_view text) {
             i = end + 1;
         } else if (is_word_byte(c) || c == '.') {
             std::size_t end = i;
-            bool number = is_digit(byte) || c == '.';
+            bool number = is_digit(c) || c == '.';
             while (end < text.size() && (is_word_byte(text[end]) ||
                                          (number && text[end] == '.')))
                 ++end;
             if (!operand()) return false;
             std::size_t after = end;
-            while (after < text.size() && is_blank(text[after])) ++after;
+            while (after < text.size() && is_separating(text[after])) ++after;
             if (!number && after < text.size() && text[after] == '(') {
                 // A function's call: its arguments belong to it.
                 open();
@@ -260,9 +252,9 @@ std::string_view between(std::string_view text, std::size_t from, std::size_t to
 // closed list, each once. Fills the GET fields; false when it is none.
 bool parse_get(std::string_view text, Found get, FormatStatement& statement) {
     std::size_t at = get.end;
-    while (at < text.size() && is_blank(text[at])) ++at;
+    while (at < text.size() && is_separating(text[at])) ++at;
     std::size_t name_start = at;
-    while (at < text.size() && !is_blank(text[at])) ++at;
+    while (at < text.size() && !is_separating(text[at])) ++at;
     if (at == name_start) return false;
     statement.get_name = text.substr(name_start, at - name_start);
     bool seen[static_cast<int>(Keyword::kPanel) + 1] = {};
@@ -533,16 +525,3 @@ bool is_single_quoted_text(std::string_view expression, std::string_view& inside
     return true;
 }
 
-
-std::size_t past_quoted_text(std::string_view text, std::size_t at) {
-    if (at >= text.size() || closing_quote(text[at]) == 0) return at;
-    std::size_t past = past_quote(text, at);
-    return past == kNowhere ? text.size() : past;
-}
-
-bool is_number(std::string_view text) {
-    if (text.empty()) return false;
-    for (char c : text)
-        if (!is_digit(static_cast<unsigned char>(c))) return false;
-    return true;
-}

@@ -1,33 +1,17 @@
 // The textual rules of the format-file procedures.
-#include "generator/format_rules.h"
-
-#include <cstring>
+#include "format/format_rules.h"
 
 #include "ascii.h"
+#include "format/format_text.h"
 
 namespace {
-
-constexpr char kBlank = ' ';
-
-// Letters compare ignoring their case; any other byte only to itself.
-bool same_letter_or_byte(unsigned char a, unsigned char b) {
-    return ascii_upper(static_cast<char>(a)) == ascii_upper(static_cast<char>(b));
-}
 
 // True when text at `at` holds `word` in any case, followed by a blank or the end.
 bool clause_word_at(std::string_view text, std::size_t at, std::string_view word) {
-    if (text.size() - at < word.size()) return false;
-    for (std::size_t i = 0; i < word.size(); ++i)
-        if (!same_letter_or_byte(static_cast<unsigned char>(text[at + i]),
-                                 static_cast<unsigned char>(word[i])))
-            return false;
+    if (text.size() - at < word.size() || !same_ignoring_case(text.substr(at, word.size()), word)) return false;
     std::size_t after = at + word.size();
     return after == text.size() || text[after] == kBlank;
 }
-
-}  // namespace
-
-namespace {
 
 // The stop letters of each set as a table by byte, so the scan tests each byte once.
 struct StopTable {
@@ -54,11 +38,7 @@ std::size_t find_stop_letter(std::string_view line, StopSet set) {
 
 bool alias_at(std::string_view text, std::size_t at, std::string_view alias) {
     if (at > text.size() || text.size() - at < alias.size()) return false;
-    for (std::size_t i = 0; i < alias.size(); ++i)
-        if (!same_letter_or_byte(static_cast<unsigned char>(text[at + i]),
-                                 static_cast<unsigned char>(alias[i])))
-            return false;
-    return true;
+    return same_ignoring_case(text.substr(at, alias.size()), alias);
 }
 
 std::size_t find_alias(std::string_view text, std::size_t from, std::string_view alias) {
@@ -124,39 +104,42 @@ std::size_t say_clause_length(std::string_view text) {
     return text.size();
 }
 
-std::size_t FieldIndex::hash(std::string_view name) {
-    // FNV-1a: names are at most 11 bytes, so this is cheap.
-    std::uint32_t h = 2166136261u;
-    for (char c : name) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 16777619u;
-    }
-    return h;
-}
-
-FieldIndex::FieldIndex(const FieldTable& table) : table_(table) {
-    for (std::int16_t& slot : slots_) slot = kEmpty;
-    int count = table.count < 0 ? 0 : (table.count > kMaxFields ? kMaxFields : table.count);
-    for (int field = 0; field < count; ++field) {
-        std::string_view name = field_name(table.fields[field]);
-        std::size_t at = hash(name) & (kSlots - 1);
-        for (;;) {
-            if (slots_[at] == kEmpty) {
-                slots_[at] = static_cast<std::int16_t>(field);
-                break;
-            }
-            if (field_name(table.fields[slots_[at]]) == name) break;  // the first one stays
-            at = (at + 1) & (kSlots - 1);
-        }
+int blank_width(const FieldDescriptor& field, bool mend) {
+    switch (field.type) {
+    case 'D': return 8;
+    case 'M': return 5;
+    case 'L': return mend ? 1 : 3;
+    case 'N': return field.length;
+    case 'F': return mend ? field.length : kNoBlankWidth;
+    default: return kNoBlankWidth;
     }
 }
 
-int FieldIndex::find(std::string_view name) const {
-    if (name.size() > static_cast<std::size_t>(kFieldNameBytes)) return -1;
-    std::size_t at = hash(name) & (kSlots - 1);
-    while (slots_[at] != kEmpty) {
-        if (field_name(table_.fields[slots_[at]]) == name) return slots_[at];
-        at = (at + 1) & (kSlots - 1);
+FormatLineReader::FormatLineReader(std::FILE* file, const RunState& run, const VariableNames& names)
+    : pieces_(file), names_(names), alias_length_(std::string_view(run.alias_prefix).size()) {}
+
+bool FormatLineReader::next(FormatLine& line) {
+    std::string_view piece;
+    if (!pieces_.next(piece)) return false;
+    line = FormatLine{};
+    line.continued = !line_ended_;
+    if (line_ended_) ++line_number_;
+    line_ended_ = !piece.empty() && piece.back() == '\n';
+    line.line = line_number_;
+    line.piece = piece;
+    line.text = strip_line_end(piece);
+    // One scan serves both sets: DISPSCRN's stop is the other procedures' unless it is
+    // a T, and then theirs lies beyond it.
+    line.screen_stop = find_stop_letter(line.text, StopSet::kSayGetText);
+    line.stop = line.screen_stop;
+    if (line.stop != kNoPosition && line.text[line.stop] == 'T') {
+        std::size_t after = find_stop_letter(line.text.substr(line.stop + 1), StopSet::kSayGet);
+        line.stop = after == kNoPosition ? kNoPosition : line.stop + 1 + after;
     }
-    return -1;
+    if (line.stop_letter() == 'G') {
+        line.token = field_token(line.text, line.stop);
+        line.token_name = token_field_name(line.token, alias_length_);
+        line.field = names_.find_exact(line.token_name);
+    }
+    return true;
 }

@@ -1,12 +1,14 @@
-// The mend's names: a GET's name resolved as dBase resolves it, fields written in
-// capitals after the alias, and SAY expressions moved onto the memory variables.
-#include "generator/mend_names.h"
+// The run's names: the fields found by name, the memory variables (under --mend named
+// apart), a GET's name resolved as dBase resolves it, fields written in capitals after
+// the alias, and SAY expressions moved onto the memory variables.
+#include "format/variable_names.h"
 
+#include <cstring>
 #include <unordered_set>
 
 #include "ascii.h"
 #include "cp437.h"
-#include "generator/format_statements.h"
+#include "format/format_text.h"
 
 namespace {
 
@@ -35,7 +37,7 @@ bool before_call(std::string_view text, std::size_t end) {
 
 }  // namespace
 
-MendNames::MendNames(const RunState& run) : run_(run) {
+VariableNames::VariableNames(const RunState& run) : run_(run) {
     std::string_view prefix = run.alias_prefix;
     if (prefix.size() >= kArrow.size() && prefix.substr(prefix.size() - kArrow.size()) == kArrow)
         prefix.remove_suffix(kArrow.size());
@@ -49,9 +51,8 @@ MendNames::MendNames(const RunState& run) : run_(run) {
         variables_.push_back(std::string(run.settings.variable_prefix) + std::string(name));
         references_.push_back((alias_written_ ? alias_ + std::string(kArrow) : std::string()) + upper_names_.back());
         std::size_t at = hash(name);
-        while (slots_[at] >= 0 && upper_names_[static_cast<std::size_t>(slots_[at])] != upper_names_.back())
-            at = (at + 1) & (kSlots - 1);
-        if (slots_[at] < 0) slots_[at] = static_cast<std::int16_t>(i);
+        while (slots_[at] >= 0) at = (at + 1) & (kSlots - 1);
+        slots_[at] = static_cast<std::int16_t>(i);
         left_out_.push_back(run.settings.mend && !is_memo(table.fields[i]) && !is_dbase_name(name));
     }
     if (run.settings.mend) name_variables();
@@ -59,7 +60,7 @@ MendNames::MendNames(const RunState& run) : run_(run) {
 
 namespace {
 
-// The key by which dBase III tells names apart: the first 10 characters, in capitals.
+// The key by which dBase III tells names apart: the first characters it keeps, in capitals.
 std::string name_key(std::string_view name) { return in_capitals(name.substr(0, kDbaseNameMax)); }
 
 // The first of natural, or natural cut and numbered 1, 2, ..., whose key none in taken
@@ -76,7 +77,7 @@ std::string unique_name(const std::string& natural, std::unordered_set<std::stri
 
 }  // namespace
 
-void MendNames::name_variables() {
+void VariableNames::name_variables() {
     std::unordered_set<std::string> taken;  // the keys of every field's name, then of each variable given
     for (const std::string& name : upper_names_) taken.insert(name_key(name));
     std::string prefix = in_capitals(run_.settings.variable_prefix);
@@ -99,7 +100,7 @@ void MendNames::name_variables() {
     }
 }
 
-std::size_t MendNames::hash(std::string_view name) {
+std::size_t VariableNames::hash(std::string_view name) {
     std::uint32_t h = 2166136261u;  // FNV-1a over the capitals
     for (char c : name) {
         h ^= static_cast<unsigned char>(ascii_upper(c));
@@ -108,20 +109,34 @@ std::size_t MendNames::hash(std::string_view name) {
     return h & (kSlots - 1);
 }
 
-int MendNames::find_field(std::string_view name) const {
+template <typename Same>
+int VariableNames::find(std::string_view name, Same same) const {
     if (name.size() > static_cast<std::size_t>(kFieldNameBytes)) return -1;
     for (std::size_t at = hash(name); slots_[at] >= 0; at = (at + 1) & (kSlots - 1))
-        if (same_ignoring_case(upper_names_[static_cast<std::size_t>(slots_[at])], name)) return slots_[at];
+        if (same(field_name(field(slots_[at])), name)) return slots_[at];
     return -1;
 }
 
-bool MendNames::own_alias_at(std::string_view text, std::size_t at) const {
+int VariableNames::find_field(std::string_view name) const {
+    return find(name, [](std::string_view a, std::string_view b) { return same_ignoring_case(a, b); });
+}
+
+int VariableNames::find_exact(std::string_view name) const {
+    return find(name, [](std::string_view a, std::string_view b) { return a == b; });
+}
+
+bool VariableNames::name_too_long(int field) const {
+    std::size_t length = std::strlen(run_.settings.variable_prefix) + field_name(this->field(field)).size();
+    return length > static_cast<std::size_t>(kNameLengthLimit);
+}
+
+bool VariableNames::own_alias_at(std::string_view text, std::size_t at) const {
     if (alias_.empty() || text.size() - at < alias_.size() + kArrow.size()) return false;
     return same_ignoring_case(text.substr(at, alias_.size()), alias_) &&
            text.substr(at + alias_.size(), kArrow.size()) == kArrow;
 }
 
-MendNames::Target MendNames::get_target(std::string_view token) const {
+VariableNames::Target VariableNames::get_target(std::string_view token) const {
     Target target;
     std::size_t arrow = token.find(kArrow);
     if (arrow == std::string_view::npos) {
@@ -147,7 +162,7 @@ MendNames::Target MendNames::get_target(std::string_view token) const {
 }
 
 
-void MendNames::append_with_variables(std::string_view expression, std::string& result) const {
+void VariableNames::append_with_variables(std::string_view expression, std::string& result) const {
     std::size_t i = 0;
     while (i < expression.size()) {
         char c = expression[i];

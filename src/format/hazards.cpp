@@ -1,6 +1,8 @@
 // The hazards of the generated procedures, found in the table, the settings and the
-// format file, and told one at a time.
-#include "command_line/checks.h"
+// format file, and told one at a time. The format file's are found in the same
+// FormatLines and FormatStatements the procedures are written from, each beside what
+// the rule it tells of does there.
+#include "format/hazards.h"
 
 #include <algorithm>
 #include <string>
@@ -8,28 +10,18 @@
 
 #include "ascii.h"
 #include "cp437.h"
-#include "files/files.h"
-#include "generator/format_reader.h"
-#include "generator/format_rules.h"
-#include "generator/format_statements.h"
-#include "generator/generator.h"
-#include "generator/mend_names.h"
-#include "generator/output_place.h"
+#include "format/format_rules.h"
+#include "format/format_statements.h"
+#include "format/format_text.h"
 
 namespace {
 
-// dBase III keeps this many characters of a memory variable's name.
-constexpr std::size_t kVariableNameKept = 10;
 // A quoted text shown in a warning is cut after this many characters.
 constexpr std::size_t kQuoteShown = 40;
 
 // Held text as a warning carries it: UTF-8, a control code kept as it is for each form
 // of the report to show its own way.
 std::string as_text(std::string_view cp437) { return cp437_to_utf8(std::string(cp437)); }
-
-std::string memory_variable(const RunState& run, const FieldDescriptor& field) {
-    return std::string(run.settings.variable_prefix) + std::string(field_name(field));
-}
 
 // What dBase reads an arithmetic sign inside a name as.
 const char* arithmetic_reading(char c) {
@@ -44,10 +36,11 @@ const char* arithmetic_reading(char c) {
 
 // A field that dBase cannot name as the statements name it: what those statements
 // become. "" for a name that dBase can take.
-std::string name_hazard(const RunState& run, int field_number, const FieldDescriptor& field) {
-    std::string_view name = field_name(field);
+std::string name_hazard(const VariableNames& names, int field) {
+    std::string_view name = field_name(names.field(field));
     if (is_dbase_name(name)) return "";
-    std::string variable = memory_variable(run, field);
+    const int field_number = field + 1;
+    const std::string& variable = names.variable(field);
     std::string shown_name = escaped_name(name);
     std::string declared = "PUBLIC " + escaped_name(variable);
     if (name.empty())
@@ -121,8 +114,6 @@ std::string quoted_text(std::string_view text, std::size_t opened) {
     return as_text(quote.substr(0, kQuoteShown)) + "...";
 }
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
 // The first word outside quotes, at or after `from`, for which `matches` holds; words
 // are separated by blanks. kNoPosition when there is none.
 template <typename Match>
@@ -146,18 +137,8 @@ std::size_t find_word(std::string_view text, std::size_t from, Match matches) {
 
 bool is_get_word(std::string_view word) { return same_ignoring_case(word, "GET"); }
 
-// PICTURE, or any abbreviation of it down to the four letters dBase requires.
-bool is_picture_word(std::string_view word) {
-    constexpr std::string_view kPicture = "PICTURE";
-    return word.size() >= 4 && word.size() <= kPicture.size() &&
-           same_ignoring_case(word, kPicture.substr(0, word.size()));
-}
-
-int find_field_ignoring_case(const FieldTable& table, std::string_view name) {
-    for (int i = 0; i < table.count; ++i)
-        if (same_ignoring_case(field_name(table.fields[i]), name)) return i;
-    return -1;
-}
+// PICTURE, or any abbreviation of it dBase takes.
+bool is_picture_word(std::string_view word) { return is_keyword_abbreviation(word, "PICTURE"); }
 
 bool has_decimals(const FieldDescriptor& field) {
     return (field.type == 'N' || field.type == 'F') && field.decimals != 0;
@@ -171,44 +152,47 @@ std::string decimals_lost(const RunState& run, const std::string& get, const Fie
 
 class FormatChecker {
 public:
-    FormatChecker(const RunState& run, WarningSink& sink)
-        : run_(run), sink_(sink), index_(run.field_table), alias_(run.alias_prefix),
-          file_(resolve_name(format_file_of(run.settings))) {}
+    FormatChecker(const RunState& run, const VariableNames& names, const std::string& file, WarningSink& sink)
+        : run_(run), names_(names), sink_(sink), alias_(run.alias_prefix), file_(file) {}
 
     int warnings() const { return warnings_; }
 
-    // One piece as the procedures read it, with the line it belongs to.
-    void check_piece(std::string_view piece, long line_number) {
-        line_number_ = line_number;
-        std::string_view line = strip_line_end(piece);
-        std::size_t stop = find_stop_letter(line, StopSet::kSayGet);
-        if (stop != kNoPosition && line[stop] != 'S' && line[stop] != 'G') stop = kNoPosition;
-
-        check_lower_case_get(piece, line, stop);
+    // One piece as the procedures read it. A line longer than one read is told once,
+    // at its second piece.
+    void check(const FormatLine& unit) {
+        line_number_ = unit.line;
+        if (unit.continued && told_long_ != unit.line) {
+            long_line();
+            told_long_ = unit.line;
+        }
+        std::string_view line = unit.text;
+        std::size_t stop = unit.stop;
+        check_lower_case_get(unit);
         if (stop == kNoPosition) return;
         std::size_t quote = quote_around(line, stop);
         if (quote != kNoPosition) {
             check_quoted_stop(line, stop, quote);
             return;
         }
-        if (line[stop] == 'G') check_get(line, stop);
+        if (line[stop] == 'G') check_get(unit);
         else check_get_after_stop(line, stop);
     }
 
-    void long_line(long line_number) {
-        line_number_ = line_number;
+private:
+    void long_line() {
         warn(kLineTooLong, "the line is longer than one read (" + std::to_string(kFormatReadMax) +
              " characters with its line feed), so the procedures handle it as several lines");
     }
 
-private:
     void warn(CheckRule rule, const std::string& text) {
         ++warnings_;
         sink_.warning({file_, line_number_, rule, text});
     }
 
     // A get whose G is not a capital: the scan passes over it.
-    void check_lower_case_get(std::string_view piece, std::string_view line, std::size_t stop) {
+    void check_lower_case_get(const FormatLine& unit) {
+        std::string_view line = unit.text;
+        std::size_t stop = unit.stop;
         std::size_t get = find_word(line, 0, is_get_word);
         if (get == kNoPosition || line[get] != 'g') return;
         if (stop != kNoPosition && stop < get) return;
@@ -216,8 +200,7 @@ private:
                            " is in lower case and no capital S or G comes before it: "
                            "EDITDATA, BLNKDISP and DISPDAT do not take this GET, so " +
                            as_text(field_token(line, get)) + " is never edited, blanked or shown";
-        std::size_t screen_stop = find_stop_letter(piece, StopSet::kSayGetText);
-        if (screen_stop != kNoPosition && (piece[screen_stop] == 'S' || piece[screen_stop] == 'T'))
+        if (unit.screen_stop_letter() == 'S' || unit.screen_stop_letter() == 'T')
             text += " (DISPSCRN still copies the line as a screen line)";
         warn(kLowerCaseGet, text);
     }
@@ -251,27 +234,27 @@ private:
     }
 
     // A line the GET procedures take: its field token as BLNKDISP reads it.
-    void check_get(std::string_view line, std::size_t stop) {
-        std::string_view token = field_token(line, stop);
+    void check_get(const FormatLine& unit) {
+        std::string_view token = unit.token;
         std::string get = "GET " + as_text(token);
         if (token.empty()) {
             warn(kGetOfNoField, "the GET names no field: BLNKDISP blanks LEN() of nothing and the "
                  "procedures name no field");
             return;
         }
-        std::string_view name = token_field_name(token, alias_.size());
+        std::string_view name = unit.token_name;
         if (!alias_at(token, 0, alias_)) {
-            check_get_without_alias(token, name, get);
+            check_get_without_alias(unit, get);
             return;
         }
-        check_variable(line, token, name, get);
+        check_variable(unit.text, token, name, get);
 
-        if (index_.find(name) >= 0) return;
+        if (unit.field >= 0) return;
         std::string text = get + ": " + (name.empty() ? std::string("no field name follows the alias")
                                                       : as_text(name) + " is no field of the table");
         text += " (the name must match a field exactly, case included";
-        int loose = find_field_ignoring_case(run_.field_table, name);
-        if (loose >= 0) text += "; the field is " + as_text(field_name(run_.field_table.fields[loose]));
+        int loose = names_.find_field(name);
+        if (loose >= 0) text += "; the field is " + as_text(field_name(names_.field(loose)));
         text += "): BLNKDISP falls back to LEN(" + as_text(token) +
                 ") and the procedures may name a field that does not exist";
         warn(kGetOfNoField, text);
@@ -279,7 +262,9 @@ private:
 
     // BLNKDISP cuts the alias's length from every token: told with the token as written,
     // whatever is left of it.
-    void check_get_without_alias(std::string_view token, std::string_view rest, const std::string& get) {
+    void check_get_without_alias(const FormatLine& unit, const std::string& get) {
+        std::string_view token = unit.token;
+        std::string_view rest = unit.token_name;
         std::string shown_token = as_text(token);
         std::string text = get + " does not begin with the alias " + as_text(alias_) +
                            ": EDITDATA leaves the GET on the database field, and BLNKDISP cuts " +
@@ -287,7 +272,7 @@ private:
                            " characters from a token that does not carry them: ";
         if (rest.empty())
             text += "nothing of " + shown_token + " is left, so it blanks LEN(" + shown_token + ")";
-        else if (index_.find(rest) >= 0)
+        else if (unit.field >= 0)
             text += "what is left of " + shown_token + ", " + as_text(rest) +
                     ", is taken for the field " + as_text(rest);
         else
@@ -300,9 +285,9 @@ private:
     // finds it.
     void check_variable(std::string_view line, std::string_view token, std::string_view name,
                         const std::string& get) {
-        int found = find_field_ignoring_case(run_.field_table, name);
+        int found = names_.find_field(name);
         if (found < 0) return;
-        const FieldDescriptor& field = run_.field_table.fields[found];
+        const FieldDescriptor& field = names_.field(found);
         std::string variable = as_text(std::string(run_.settings.variable_prefix) + std::string(name));
         if (is_memo(field)) {
             warn(kMemoGet, get + ": " + as_text(field_name(field)) + " is a memo field, and EDITDATA's GET names " +
@@ -316,11 +301,12 @@ private:
     }
 
     const RunState& run_;
+    const VariableNames& names_;
     WarningSink& sink_;
-    FieldIndex index_;
     std::string_view alias_;
-    std::string file_;
+    const std::string& file_;
     long line_number_ = 0;
+    long told_long_ = 0;  // the line last told as too long
     int warnings_ = 0;
 };
 
@@ -328,8 +314,8 @@ private:
 // reads it.
 class MendedFormatChecker {
 public:
-    MendedFormatChecker(const RunState& run, WarningSink& sink)
-        : sink_(sink), names_(run), file_(resolve_name(format_file_of(run.settings))) {}
+    MendedFormatChecker(const VariableNames& names, const std::string& file, WarningSink& sink)
+        : sink_(sink), names_(names), file_(file) {}
 
     int warnings() const { return warnings_; }
 
@@ -346,15 +332,15 @@ public:
         }
         if (statement.kind != StatementKind::kSayGet || !statement.has_get) return;
         std::string get = "GET " + as_text(statement.get_name);
-        MendNames::Target target = names_.get_target(statement.get_name);
-        if (target.names == MendNames::Names::kLeftOut) {
+        VariableNames::Target target = names_.get_target(statement.get_name);
+        if (target.names == VariableNames::Names::kLeftOut) {
             std::string what = target.field >= 0 ? " names a field whose name is no dBase name"
                                                  : " is no field of the table and no dBase name";
             warn(kMendNameLeftOut, get + ": " + as_text(statement.get_name) + what +
                                        ": the four procedures leave the line out");
             return;
         }
-        if (target.names != MendNames::Names::kField) return;
+        if (target.names != VariableNames::Names::kField) return;
         const FieldDescriptor& field = names_.field(target.field);
         if (is_memo(field)) {
             warn(kMendMemoNotEdited, get + ": " + as_text(field_name(field)) +
@@ -384,37 +370,24 @@ private:
     }
 
     WarningSink& sink_;
-    MendNames names_;
-    std::string file_;
+    const VariableNames& names_;
+    const std::string& file_;
     long line_number_ = 0;
     int warnings_ = 0;
 };
 
-// The memo file a table with memo fields lacks, as its path would be; "" when it is
-// there or none is wanted. A dBase III table is checked as it always was.
-std::string missing_memo_file(const RunState& run) {
-    if (table_kind(run.header.version).family == TableFamily::kDbase3) return "";
-    bool has_memo = false;
-    for (int i = 0; i < run.field_table.count; ++i) has_memo = has_memo || is_memo(run.field_table.fields[i]);
-    MemoFileName memo = memo_file_of(run);
-    if (!has_memo || memo.held.empty() || regular_file_exists(memo.name())) return "";
-    return resolve_name(memo.name());
-}
-
 }  // namespace
 
-int check_table(const RunState& run, WarningSink& sink) {
+int check_table(const RunState& run, const VariableNames& names, const CheckedFiles& files, WarningSink& sink) {
     const FieldTable& table = run.field_table;
-    std::string file = resolve_name(data_file_of(run));
     int warnings = 0;
     auto warn = [&](CheckRule rule, const std::string& text) {
         ++warnings;
-        sink.warning({file, 0, rule, text});
+        sink.warning({files.data_file, 0, rule, text});
     };
 
-    std::string missing_memo = missing_memo_file(run);
-    if (!missing_memo.empty())
-        warn(kMemoFileMissing, "the table has memo fields and no memo file " + missing_memo +
+    if (!files.missing_memo_file.empty())
+        warn(kMemoFileMissing, "the table has memo fields and no memo file " + files.missing_memo_file +
                                    " beside it, so dBase and Harbour refuse to open it");
 
     // The mend names every variable apart from the fields, from each other and from
@@ -422,7 +395,7 @@ int check_table(const RunState& run, WarningSink& sink) {
     if (run.settings.mend) {
         for (int i = 0; i < table.count; ++i) {
             const FieldDescriptor& field = table.fields[i];
-            if (is_memo(field) || is_dbase_name(field_name(field))) continue;
+            if (!names.left_out(i)) continue;
             std::string name = field_name(field).empty() ? "field " + std::to_string(i + 1)
                                                          : "field " + as_text(field_name(field));
             warn(kMendFieldLeftOut, name + ": the name is no dBase name, so --mend leaves the field out of "
@@ -444,25 +417,25 @@ int check_table(const RunState& run, WarningSink& sink) {
                 warn(kTemplateVariableField, "field " + name + ": " + variable.used_by + " " + variable.name +
                      ", and dBase finds the field first, so EDIT edits the field and may "
                      "never leave its loop");
-        if (name_too_long(run, i))
-            warn(kVariableNameTooLong, "field " + name + ": the variable name " + as_text(memory_variable(run, field)) +
+        const std::string& variable = names.variable(i);
+        if (names.name_too_long(i))
+            warn(kVariableNameTooLong, "field " + name + ": the variable name " + as_text(variable) +
                  " is longer than " + std::to_string(kNameLengthLimit) +
                  " characters (the procedure file lists it as an error)");
         if (is_memo(field)) continue;  // the statements name no memo field
-        std::string hazard = name_hazard(run, i + 1, field);
+        std::string hazard = name_hazard(names, i);
         if (!hazard.empty()) warn(kFieldNoDbaseName, hazard);
-        std::string variable = memory_variable(run, field);
         for (int earlier = 0; earlier < i; ++earlier) {
             const FieldDescriptor& other = table.fields[earlier];
             if (is_memo(other)) continue;
-            std::string other_variable = memory_variable(run, other);
-            if (!same_ignoring_case(std::string_view(variable).substr(0, kVariableNameKept),
-                                    std::string_view(other_variable).substr(0, kVariableNameKept)))
+            const std::string& other_variable = names.variable(earlier);
+            if (!same_ignoring_case(std::string_view(variable).substr(0, kDbaseNameMax),
+                                    std::string_view(other_variable).substr(0, kDbaseNameMax)))
                 continue;
             warn(kVariablesAlike, "fields " + as_text(field_name(other)) + " and " + name + ": the memory variables " +
                  as_text(other_variable) + " and " + as_text(variable) + " are the same in their first " +
-                 std::to_string(kVariableNameKept) +
-                 " characters, and dBase III keeps only " + std::to_string(kVariableNameKept) +
+                 std::to_string(kDbaseNameMax) +
+                 " characters, and dBase III keeps only " + std::to_string(kDbaseNameMax) +
                  ", so they are one variable there");
             break;
         }
@@ -470,32 +443,20 @@ int check_table(const RunState& run, WarningSink& sink) {
     return warnings;
 }
 
-int check_format_file(const RunState& run, std::FILE* format, WarningSink& sink) {
+int check_format_file(const RunState& run, const VariableNames& names, std::FILE* format,
+                      const CheckedFiles& files, WarningSink& sink) {
+    const std::string& file = files.format_file;
     if (run.settings.mend) {
-        MendedFormatChecker checker(run, sink);
+        MendedFormatChecker checker(names, file, sink);
         StatementReader reader(format);
         FormatStatement statement;
         while (reader.next(statement)) checker.check(statement);
         return checker.warnings();
     }
-    FormatChecker checker(run, sink);
-    FormatReader reader(format);
-    std::string_view piece;
-    long line_number = 1;
-    bool continues = false;  // the last piece ended without its line feed
-    bool told = false;       // the current line has been told as too long
-    while (reader.next(piece)) {
-        if (continues && !told) {
-            checker.long_line(line_number);
-            told = true;
-        }
-        checker.check_piece(piece, line_number);
-        continues = piece.empty() || piece.back() != '\n';
-        if (!continues) {
-            ++line_number;
-            told = false;
-        }
-    }
+    FormatChecker checker(run, names, file, sink);
+    FormatLineReader reader(format, run, names);
+    FormatLine line;
+    while (reader.next(line)) checker.check(line);
     return checker.warnings();
 }
 
@@ -512,9 +473,9 @@ std::string warning_line(const CheckWarning& found) {
     return line;
 }
 
-CheckWarning format_file_missing_warning(const RunState& run, const char* message) {
+CheckWarning format_file_missing_warning(const std::string& file, const char* message) {
     CheckWarning found;
-    found.file = resolve_name(format_file_of(run.settings));
+    found.file = file;
     found.text = as_text(message);
     found.text_alone = true;
     return found;

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "ascii.h"
-#include "generator/format_reader.h"
+#include "format/format_reader.h"
+#include "format/format_text.h"
 
 // A line, and a statement with its continuations, is read whole up to this length;
 // a longer one is not understood and is passed over in pieces, so memory stays bounded.
@@ -84,20 +84,3 @@ bool split_picture(std::string_view picture, PictureParts& parts);
 // A quoted text alone ('...', "..." or [...]); its contents in `inside`.
 bool is_single_quoted_text(std::string_view expression, std::string_view& inside);
 
-// Digits alone.
-bool is_number(std::string_view text);
-
-// Letters, digits, underscores and every byte outside ASCII hold a word together.
-constexpr bool is_word_byte(char c) {
-    return is_ascii_letter(c) || (c >= '0' && c <= '9') || c == '_' || static_cast<unsigned char>(c) >= 0x80;
-}
-
-// The quote that closes a dBase quoted text opened by c ('...', "..." or [...]), or 0
-// when c opens none.
-constexpr char closing_quote(char c) {
-    return c == '\'' ? '\'' : c == '"' ? '"' : c == '[' ? ']' : 0;
-}
-
-// When text[at] opens a quoted text ('...', "..." or [...]): one past its closing
-// quote, or the text's size when it is never closed. Otherwise `at` itself.
-std::size_t past_quoted_text(std::string_view text, std::size_t at);

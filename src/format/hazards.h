@@ -1,12 +1,14 @@
 // Where the generated procedures will misbehave: the hazards that the fixed templates
 // and the textual format-file rules hold for this table, these settings and this
-// format file. Each is told as soon as it is found, as one record.
+// format file. Each is told as soon as it is found, as one record. Both programs may
+// ask: scriblet-gen's --check and warnings, and a count of them anywhere.
 #pragma once
 
 #include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "format/variable_names.h"
 #include "settings/run_state.h"
 
 // The rules, numbered as the manual's CHECKS list them; a script reads the number.
@@ -54,15 +56,24 @@ public:
 // as their glyphs (the text alone's as \xHH, as messages show a name).
 std::string warning_line(const CheckWarning& found);
 
+// The run's files as the checks name them, found by whoever looks at the file system.
+struct CheckedFiles {
+    std::string data_file;          // the paths as found (UTF-8)
+    std::string format_file;
+    std::string missing_memo_file;  // the memo file a table with memo fields lacks, or ""
+};
+
 // The table and the settings: an empty variable prefix, fields that share a name with
-// a memory variable of EDIT or ADDREC, too-long variable names, and memory variables
-// that dBase III would take for one. Returns the number of warnings.
-int check_table(const RunState& run, WarningSink& sink);
+// a memory variable of EDIT or ADDREC, too-long variable names, memory variables that
+// dBase III would take for one, and a memo file missing. Returns the number of
+// warnings.
+int check_table(const RunState& run, const VariableNames& names, const CheckedFiles& files, WarningSink& sink);
 
 // The format file, read from its start to its end in pieces as the procedures read it;
 // with --mend, as the mend reads it, telling only what the mend leaves undone.
 // Returns the number of warnings.
-int check_format_file(const RunState& run, std::FILE* format, WarningSink& sink);
+int check_format_file(const RunState& run, const VariableNames& names, std::FILE* format,
+                      const CheckedFiles& files, WarningSink& sink);
 
 // The generation's "FORMAT FILE name NOT FOUND", as a warning about the format file.
-CheckWarning format_file_missing_warning(const RunState& run, const char* message);
+CheckWarning format_file_missing_warning(const std::string& file, const char* message);

@@ -1,5 +1,5 @@
 // The format-file reader: one block buffer, its pieces handed out as views where they lie.
-#include "generator/format_reader.h"
+#include "format/format_reader.h"
 
 #include <cstring>
 

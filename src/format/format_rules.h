@@ -1,0 +1,97 @@
+// The textual rules by which the format-file procedures take a piece of the file:
+// its stop letters, the alias prefix, the field token and the field it names, and the
+// clauses a SAY keeps. A FormatLine is one piece with all of it worked out once;
+// the four procedures and the checks read the same FormatLines.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string_view>
+
+#include "dbf/dbf.h"
+#include "format/format_reader.h"
+#include "format/variable_names.h"
+
+constexpr std::size_t kNoPosition = std::string_view::npos;
+
+// S and G (and the line feed) stop the scan of EDITDATA, BLNKDISP and DISPDAT;
+// DISPSCRN stops at T too.
+enum class StopSet { kSayGet, kSayGetText };
+
+// Where the line's stop letter stands: the first capital of the set, or the line feed,
+// wherever it is (inside a name or a quoted text too). kNoPosition when the text ends
+// first.
+std::size_t find_stop_letter(std::string_view line, StopSet set);
+
+// True when the alias prefix begins at text[at], compared over its whole length with
+// A to Z matched regardless of case and every other byte matched exactly.
+bool alias_at(std::string_view text, std::size_t at, std::string_view alias);
+
+// The first position at or after `from` where the alias prefix begins, or kNoPosition.
+std::size_t find_alias(std::string_view text, std::size_t from, std::string_view alias);
+
+// The line without the carriage returns and line feeds at its end.
+std::string_view strip_line_end(std::string_view line);
+
+// The line without its final line feed, if it has one.
+std::string_view without_line_feed(std::string_view line);
+
+// From the keyword at `keyword` (the G): over the non-blanks, over the blanks after
+// them, then the run of non-blanks that follows. Only the space character is a blank.
+std::string_view field_token(std::string_view line, std::size_t keyword);
+
+// The field token without its first alias_length characters, whatever they are.
+std::string_view token_field_name(std::string_view token, std::size_t alias_length);
+
+// What a SAY keeps of the text after a GET keyword: everything before the first blank
+// of a run of blanks, outside quotes (' and "), that is followed by RANGE, VALID or
+// WHEN in any case and then a blank or the end. Returns the length kept.
+std::size_t say_clause_length(std::string_view text);
+
+// How wide BLNKDISP blanks a field of this type: a date 8, a memo 5, a number its
+// length; a logical 3 by the textual rules' template, and 1 under --mend, as wide as
+// @ SAY shows it (T or F). F is a number to the mend only. kNoBlankWidth: none by
+// type (the procedure blanks LEN() of the value instead).
+constexpr int kNoBlankWidth = -1;
+int blank_width(const FieldDescriptor& field, bool mend);
+
+// One piece of the format file as the textual rules see it. Every view points into
+// the reader's buffer and lives until the next piece.
+struct FormatLine {
+    long line = 0;           // the format file's line the piece belongs to, from 1
+    bool continued = false;  // a second or later piece of a line longer than one read
+    std::string_view piece;  // as read, its line feed included when it has one
+    std::string_view text;   // the piece without the carriage returns and line feeds at its end
+    // The stop letter of EDITDATA, BLNKDISP and DISPDAT (S or G), and of DISPSCRN (T,
+    // S or G), in piece and text alike: kNoPosition when the line feed or the end
+    // comes first.
+    std::size_t stop = kNoPosition;
+    std::size_t screen_stop = kNoPosition;
+    // With a G for stop: the field token after it, the name BLNKDISP takes from it
+    // (the token less the alias prefix's length), and the field of exactly that name
+    // (-1 for none).
+    std::string_view token;
+    std::string_view token_name;
+    int field = -1;
+
+    char stop_letter() const { return stop == kNoPosition ? '\0' : piece[stop]; }
+    char screen_stop_letter() const { return screen_stop == kNoPosition ? '\0' : piece[screen_stop]; }
+};
+
+// The format file from its first line to its end, one FormatLine a piece.
+class FormatLineReader {
+public:
+    FormatLineReader(std::FILE* file, const RunState& run, const VariableNames& names);
+    FormatLineReader(const FormatLineReader&) = delete;
+    FormatLineReader& operator=(const FormatLineReader&) = delete;
+
+    // false at the end of the file.
+    bool next(FormatLine& line);
+
+private:
+    FormatReader pieces_;
+    const VariableNames& names_;
+    std::size_t alias_length_;
+    long line_number_ = 0;
+    bool line_ended_ = true;  // the last piece ended with its line feed
+};
