@@ -23,6 +23,7 @@ void check(bool fact, const char* what) {
 // The table lives outside the call, as the run's own does; a marker in every slot
 // shows what the reader wrote.
 FieldTable table;
+FieldTable held;
 
 }  // namespace
 
@@ -70,6 +71,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(field_name(field).size() <= kFieldNameBytes, "name longer than its bytes");
         check(field_name(field).find(' ') == std::string::npos, "a blank left in a name");
     }
+
+    // The procedures' table: the stored fields in order, each as a dBase III letter
+    // (a dBase III table's as they stand), or the first one no procedure holds.
+    int unheld = held_field_table(header, table, held);
+    if (unheld >= 0) {
+        check(unheld < count, "a refusal names no field");
+        check(!unheld_field_text(table, unheld).empty(), "a refusal says nothing");
+    } else {
+        check(held.count <= count, "more fields held than stored");
+        bool dbase3 = table_kind(header.version).family == TableFamily::kDbase3;
+        for (int i = 0; i < held.count; ++i)
+            check(dbase3 || (held.fields[i].type != '\0' && std::strchr("CNDLM", held.fields[i].type) != nullptr),
+                  "a letter dBase III lacks held");
+    }
+    std::string memo = memo_file_extension(header, table);
+    check(memo.empty() || memo == ".DBT" || memo == ".FPT", "a memo file of another kind");
 
     // The listing shows every field, odd letters and unterminated names included.
     std::string listing = structure_listing("FUZZ.DBF", header, table);
