@@ -333,6 +333,17 @@ TEST(GenerationRun, OutputNamingAnInputWritesNothing) {
              return s.dir + "/customer.dbt";
          },
          "Output file is the memo file"},
+        // A FoxPro table with a memo field keeps its memos in the .FPT, which Harbour
+        // names in small letters.
+        {"FoxPro memo file in other letters",
+         [](const Workspace& s) {
+             s.run->header.version = 0xF5;
+             s.run->stored_table = s.run->field_table;
+             s.run->stored_table.fields[0].type = 'G';
+             write_temp_file(s.dir, "customer.fpt", "the notes");
+             return s.dir + "/CUSTOMER.FPT";
+         },
+         "Output file is the memo file"},
     };
     for (const Case& c : cases) {
         Workspace space;
@@ -345,8 +356,10 @@ TEST(GenerationRun, OutputNamingAnInputWritesNothing) {
         EXPECT_EQ(read_file(space.data), data_before) << c.label;
         EXPECT_EQ(read_file(space.format), format_before) << c.label;
         EXPECT_EQ(space.entries(), entries_before) << c.label;
-        if (entries_before.count("CUSTOMER.DBT") != 0) {
-            EXPECT_EQ(read_file(space.dir + "/CUSTOMER.DBT"), "the notes") << c.label;
+        for (const char* memo : {"CUSTOMER.DBT", "customer.fpt"}) {
+            if (entries_before.count(memo) != 0) {
+                EXPECT_EQ(read_file(space.dir + "/" + memo), "the notes") << c.label;
+            }
         }
     }
 }
