@@ -7,12 +7,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "format/hazards.h"
 #include "command_line/json_report.h"
 #include "command_line/json_writer.h"
 #include "command_line/options.h"
@@ -20,10 +18,11 @@
 #include "dbf/structure.h"
 #include "files/files.h"
 #include "files/run_inputs.h"
+#include "format/hazards.h"
+#include "generator/generation.h"
 #include "generator/generator.h"
 #include "generator/output_place.h"
 #include "generator/procedure_frame.h"
-#include "guard/ending_guard.h"
 #include "settings/settings.h"
 
 namespace {
@@ -174,10 +173,6 @@ int finish_output(int status) {
     return status;
 }
 
-// Puts the whole output into the sink. false once a write failed, with the errno it
-// gave (or 0) in error.
-using Producer = std::function<bool(OutputSink& sink, int& error)>;
-
 // The one way output is written, refusals already made: on standard output, or into a
 // temporary file beside the target that replaces it only once complete.
 int write_output(const Destination& place, const Producer& produce) {
@@ -191,21 +186,11 @@ int write_output(const Destination& place, const Producer& produce) {
         }
         return finish_output(kGenDone);
     }
-    // An ending signal from here on takes the temporary file with it.
-    add_ending_hook(remove_pending_output);
-    OutputFile file;
-    errno = 0;
-    if (!file.create(place.name)) {
-        say(output + ": Unable to create output file" + reason(errno));
-        return kGenFailed;
-    }
-    OutputFileSink sink(file);
-    bool written = produce(sink, error);
-    if (!written || !file.commit()) {
-        if (written) error = errno;
-        file.abandon();
-        say(output + ": Unable to write output file" + reason(error));
-        return kGenFailed;
+    WriteResult result = write_output_file(place.name, produce);
+    switch (result.outcome) {
+    case WriteResult::kNotCreated: say(output + ": Unable to create output file" + reason(result.error)); return kGenFailed;
+    case WriteResult::kNotWritten: say(output + ": Unable to write output file" + reason(result.error)); return kGenFailed;
+    case WriteResult::kWritten: break;
     }
     return kGenDone;
 }
@@ -297,11 +282,7 @@ int generate(const RunState& run, const VariableNames& names, const Destination&
     RunWarnings warnings(run, quiet ? RunWarnings::Told::kNowhere : RunWarnings::Told::kOnError);
     warn_before_generating(run, names, warnings, quiet);
     return write_output(place, [&](OutputSink& sink, int& error) {
-        ProcedureWriter writer(sink);
-        write_procedure_file(run, names, writer, warnings);
-        bool written = writer.flush();
-        error = writer.error();
-        return written;
+        return write_procedure_output(run, names, warnings, sink, error);
     });
 }
 
@@ -315,26 +296,19 @@ int prepare_run(const GenOptions& options, const std::string& typed, RunState& r
         failure = "error accessing " + escaped_text(typed) + ": the name cannot be used";
         return kGenFailed;
     }
-    take_data_file_name(run, run.data_file_name);
-    std::string data_name = found_name(data_file_of(run));
-    errno = 0;
-    run.data_file = open_data_file(data_file_of(run));
-    if (run.data_file == nullptr) {
-        failure = "error accessing " + data_name + reason(errno);
-        return kGenFailed;
-    }
-    HeaderRefusal refusal = HeaderRefusal::kNone;
-    if (read_dbf_header(run.data_file, run.header, run.stored_table, &refusal) < 0) {
-        failure = data_name + " is not a dbase III data file" + refusal_note(refusal, run.header);
-        return kGenFailed;
-    }
     // Any table is listed; only one whose every field dBase III holds is generated from.
-    int unheld = held_field_table(run.header, run.stored_table, run.field_table);
-    if (unheld >= 0 && options.mode != GenMode::kStructure) {
-        failure = data_name + ": " + unheld_field_text(run.stored_table, unheld);
+    const RunStart start = start_run(run, StartRules{false, options.mode != GenMode::kStructure});
+    std::string data_name = found_name(data_file_of(run));
+    switch (start.outcome) {
+    case RunStart::kNotOpened: failure = "error accessing " + data_name + reason(start.error); return kGenFailed;
+    case RunStart::kNotDbase:
+        failure = data_name + " is not a dbase III data file" + refusal_note(start.header_refusal, run.header);
         return kGenFailed;
+    case RunStart::kFieldUnheld:
+        failure = data_name + ": " + unheld_field_text(run.stored_table, start.unheld_field);
+        return kGenFailed;
+    case RunStart::kStarted: break;
     }
-    derive_names(run);
     if (!options.output_file.empty() && options.output_file != "-" &&
         !hold_output_name(options, settings.output_file_name, failure))
         return kGenFailed;
@@ -409,7 +383,7 @@ int handle_data_file(const GenOptions& options, const std::string& typed, RunFil
             run->data_file_name[0] != '\0' ? resolve_name(data_file_of(*run)) : typed;
         if (report != nullptr) write_error_object(report->json, file, failure);
     }
-    if (run->data_file != nullptr) std::fclose(run->data_file);
+    end_run(*run);
     return status;
 }
 
@@ -429,7 +403,7 @@ void gather_all_inputs(const GenOptions& options, RunInputs& inputs) {
         std::string failure;
         prepare_run(options, options.data_files[i], *run, failure);
         gather_inputs(*run, static_cast<int>(i), inputs);
-        if (run->data_file != nullptr) std::fclose(run->data_file);
+        end_run(*run);
     }
 }
 

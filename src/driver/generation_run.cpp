@@ -2,13 +2,11 @@
 // write that either puts a complete file in place or leaves the old one as it was.
 #include "driver/generation_run.h"
 
-#include <cerrno>
 #include <string>
 
 #include "files/files.h"
-#include "generator/generator.h"
+#include "generator/generation.h"
 #include "generator/output_place.h"
-#include "guard/ending_guard.h"
 #include "ui/console.h"
 #include "ui/error_box.h"
 #include "ui/window.h"
@@ -64,24 +62,17 @@ void generate_procedure_file(const RunState& run) {
 
     show_message(window, "Creating Procedure file...");
     flush_screen();
-    // An ending signal from here on takes the temporary file with it.
-    add_ending_hook(remove_pending_output);
-    OutputFile file;
-    if (!file.create(output)) {
+    ErrorBoxReport report;
+    const VariableNames names(run);
+    WriteResult result = write_output_file(output, [&](OutputSink& sink, int& error) {
+        return write_procedure_output(run, names, report, sink, error);
+    });
+    if (result.outcome == WriteResult::kNotCreated) {
         end_with_error(window, "Unable to create output file");
         return;
     }
-    OutputFileSink sink(file);
-    ProcedureWriter writer(sink);
-    ErrorBoxReport report;
-    const VariableNames names(run);
-    write_procedure_file(run, names, writer, report);
-    bool written = writer.flush();
-    if (!written || !file.commit()) {
-        // The reason of the write that failed, or of the sync or rename that did.
-        std::string text = std::string("Unable to write output file: ") +
-                           file_error_text(written ? errno : writer.error());
-        file.abandon();
+    if (result.outcome == WriteResult::kNotWritten) {
+        std::string text = std::string("Unable to write output file: ") + file_error_text(result.error);
         end_with_error(window, text.c_str());
         return;
     }

@@ -12,7 +12,7 @@
 #include "driver/main_menu.h"
 #include "driver/screen_state.h"
 #include "files/files.h"
-#include "generator/generator.h"
+#include "generator/generation.h"
 #include "settings/settings.h"
 #include "ui/console.h"
 #include "ui/edit_line.h"
@@ -135,6 +135,17 @@ Arguments read_arguments(int argc, char** argv) {
     return arguments;
 }
 
+// Why the run did not start, as the PC said it before the screen.
+void print_start_refusal(Platform& platform, const RunState& run, const RunStart& start) {
+    std::string name = shown_name(run.data_file_name);
+    if (start.outcome == RunStart::kNotOpened)
+        print_access_error(platform, name);
+    else if (start.outcome == RunStart::kNotDbase)
+        platform.print((name + " is not a dbase III data file\n").c_str());
+    else
+        platform.print((name + ": " + unheld_field_text(run.stored_table, start.unheld_field) + "\n").c_str());
+}
+
 void print_usage_error(Platform& platform, const char* option) {
     platform.print_error((std::string("scriblet: unknown option '") + escaped_text(option) +
                           "'\nTry 'scriblet --help' for more information.\n")
@@ -204,48 +215,30 @@ int scriblet_main(int argc, char** argv, Platform& platform) {
         platform.print("\nMust specify filename\n");
         return kFailureStatus;
     }
-    take_data_file_name(run, run.data_file_name);
-
-    run.data_file = open_data_file(data_file_of(run));
     // Held read-only and never written; but a file this user may not write is refused,
-    // as the PC refused one it could not open for writing.
-    if (run.data_file != nullptr && !may_write_file(data_file_of(run))) {
-        std::fclose(run.data_file);
-        run.data_file = nullptr;
-    }
-    if (run.data_file == nullptr) {
-        print_access_error(platform, shown_name(run.data_file_name));
+    // as the PC refused one it could not open for writing. The program is there to
+    // make procedures: a table none can be made from is refused before the screen, as
+    // one it cannot read is.
+    const RunStart start = start_run(run, StartRules{true, true});
+    // Once the file is open, the texts after the prompt do not begin a line of their own.
+    if (prompt_line_open && start.outcome != RunStart::kNotOpened) platform.print("\n");
+    if (start.outcome != RunStart::kStarted) {
+        end_run(run);
+        print_start_refusal(platform, run, start);
         return kFailureStatus;
     }
-    // The remaining texts do not begin a line of their own.
-    if (prompt_line_open) platform.print("\n");
-    auto refuse_table = [&](const std::string& why) {
-        std::fclose(run.data_file);
-        run.data_file = nullptr;
-        platform.print((shown_name(run.data_file_name) + why + "\n").c_str());
-        return kFailureStatus;
-    };
-    if (read_dbf_header(run.data_file, run.header, run.stored_table) == -1)
-        return refuse_table(" is not a dbase III data file");
-    // The program is there to make procedures: a table none can be made from is
-    // refused before the screen, as one it cannot read is.
-    int unheld = held_field_table(run.header, run.stored_table, run.field_table);
-    if (unheld >= 0) return refuse_table(": " + unheld_field_text(run.stored_table, unheld));
 
     Backend* screen = platform.begin_screen();
     if (screen == nullptr) {
-        std::fclose(run.data_file);
-        run.data_file = nullptr;
+        end_run(run);
         return kFailureStatus;
     }
     set_backend(screen);
     paint_opening_screen(look.colours);
-    derive_names(run);
 
     main_menu_loop();
 
-    std::fclose(run.data_file);
-    run.data_file = nullptr;
+    end_run(run);
     clear_screen(kPlainAttr);
     set_cursor(1, 1);
     platform.end_screen();
