@@ -37,17 +37,40 @@ void say(const std::string& text) {
 // The reason the system (or the file layer) gave, when it gave one.
 std::string reason(int error) { return error != 0 ? std::string(": ") + file_error_text(error) : ""; }
 
-// Why standard output first failed, kept from that write to the end of the run: the
-// writes after it, and the final flush, may fail without saying why again.
-int output_error = 0;
+// Standard output as the run writes it. Why it first failed is kept from that write
+// to the end of the run: the writes after it, and the final flush, may fail without
+// saying why again.
+class StandardOutput final : public OutputSink {
+public:
+    bool write(const char* data, std::size_t size) override {
+        if (std::fwrite(data, 1, size, stdout) == size) return true;
+        keep_error();
+        return false;
+    }
+    void put(const std::string& text) {
+        if (std::fputs(text.c_str(), stdout) == EOF) keep_error();
+    }
+    // What is written so far handed on at once, as a warning is.
+    void flush() {
+        if (std::fflush(stdout) != 0) keep_error();
+    }
+    // Everything written and nothing lost on the way: status, else told and kGenFailed.
+    int finish(int status) {
+        flush();
+        if (error_ != 0 || std::ferror(stdout)) {
+            say("standard output: Unable to write output file" + reason(error_));
+            return kGenFailed;
+        }
+        return status;
+    }
 
-void keep_output_error() {
-    if (output_error == 0) output_error = errno != 0 ? errno : EIO;
-}
+private:
+    void keep_error() {
+        if (error_ == 0) error_ = errno != 0 ? errno : EIO;
+    }
 
-void put_output(const std::string& text) {
-    if (std::fputs(text.c_str(), stdout) == EOF) keep_output_error();
-}
+    int error_ = 0;
+};
 
 int usage_error(const std::string& text) {
     say(text);
@@ -93,15 +116,17 @@ bool hold_output_name(const GenOptions& options, char* field, std::string& failu
 // renamed into place once complete.
 struct Destination {
     bool standard_output = true;
-    FileName name{""};   // the file
-    bool force = false;  // an existing file may be replaced
+    StandardOutput* standard = nullptr;  // the run's standard output
+    FileName name{""};                   // the file
+    bool force = false;                  // an existing file may be replaced
 };
 
 // Where the options send this mode's output: a generation's to the procedure file
 // (output_name: derived, or -o's), --structure's to standard output unless -o names a
 // file, --check's always to standard output.
-Destination destination_of(const GenOptions& options, const FileName& output_name) {
+Destination destination_of(const GenOptions& options, const FileName& output_name, StandardOutput& standard) {
     Destination place;
+    place.standard = &standard;
     place.force = options.force;
     bool named = !options.output_file.empty() && options.output_file != "-";
     switch (options.mode) {
@@ -150,41 +175,17 @@ bool output_refused(const RunFiles& files, const Destination& place) {
     return output_is_input(files, place) || output_kept(place);
 }
 
-class StreamSink final : public OutputSink {
-public:
-    explicit StreamSink(std::FILE* stream) : stream_(stream) {}
-    bool write(const char* data, std::size_t size) override {
-        if (std::fwrite(data, 1, size, stream_) == size) return true;
-        keep_output_error();
-        return false;
-    }
-
-private:
-    std::FILE* stream_;
-};
-
-// Standard output finished: everything written and nothing lost on the way.
-int finish_output(int status) {
-    if (std::fflush(stdout) != 0) keep_output_error();
-    if (output_error != 0 || std::ferror(stdout)) {
-        say("standard output: Unable to write output file" + reason(output_error));
-        return kGenFailed;
-    }
-    return status;
-}
-
 // The one way output is written, refusals already made: on standard output, or into a
 // temporary file beside the target that replaces it only once complete.
 int write_output(const Destination& place, const Producer& produce) {
     std::string output = output_shown(place);
     int error = 0;
     if (place.standard_output) {
-        StreamSink sink(stdout);
-        if (!produce(sink, error)) {
+        if (!produce(*place.standard, error)) {
             say(output + ": Unable to write output file" + reason(error));
             return kGenFailed;
         }
-        return finish_output(kGenDone);
+        return place.standard->finish(kGenDone);
     }
     WriteResult result = write_output_file(place.name, produce);
     switch (result.outcome) {
@@ -210,14 +211,16 @@ class RunWarnings final : public WarningSink, public GenerationReport {
 public:
     enum class Told { kOnOutput, kOnError, kNowhere, kKept };
 
-    RunWarnings(const RunState& run, Told told) : run_(run), told_(told) {}
+    // standard: where kOnOutput tells them.
+    RunWarnings(const RunState& run, Told told, StandardOutput* standard = nullptr)
+        : run_(run), told_(told), standard_(standard) {}
 
     void warning(const CheckWarning& found) override {
         ++count_;
         switch (told_) {
         case Told::kOnOutput:
-            put_output(warning_line(found) + "\n");
-            if (std::fflush(stdout) != 0) keep_output_error();
+            standard_->put(warning_line(found) + "\n");
+            standard_->flush();
             break;
         case Told::kOnError: say("warning: " + warning_line(found)); break;
         case Told::kNowhere: break;
@@ -234,6 +237,7 @@ public:
 private:
     const RunState& run_;
     Told told_;
+    StandardOutput* standard_;
     int count_ = 0;
     std::vector<CheckWarning> kept_;
 };
@@ -339,16 +343,17 @@ int write_mode(const GenOptions& options, const RunState& run, const VariableNam
     switch (options.mode) {
     case GenMode::kStructure: return write_text(place, shown_listing(run));
     case GenMode::kCheck: {
-        RunWarnings warnings(run, options.quiet ? RunWarnings::Told::kNowhere
-                                                : RunWarnings::Told::kOnOutput);
-        return finish_output(check(run, names, warnings));
+        RunWarnings warnings(run, options.quiet ? RunWarnings::Told::kNowhere : RunWarnings::Told::kOnOutput,
+                             place.standard);
+        return place.standard->finish(check(run, names, warnings));
     }
     case GenMode::kGenerate: break;
     }
     return generate(run, names, place, options.quiet);
 }
 
-int run_mode(const GenOptions& options, const RunState& run, RunFiles& files, JsonReport* report) {
+int run_mode(const GenOptions& options, const RunState& run, RunFiles& files, StandardOutput& standard,
+             JsonReport* report) {
     const VariableNames names(run);
     if (report != nullptr) {
         if (options.mode == GenMode::kStructure) {
@@ -360,7 +365,7 @@ int run_mode(const GenOptions& options, const RunState& run, RunFiles& files, Js
         write_table_object(report->json, run, &warnings.kept());
         return status;
     }
-    Destination place = destination_of(options, output_file_of(run.settings));
+    Destination place = destination_of(options, output_file_of(run.settings), standard);
     if (output_refused(files, place)) return kGenFailed;
     int status = write_mode(options, run, names, place);
     // No later data file's output may replace this one.
@@ -371,12 +376,12 @@ int run_mode(const GenOptions& options, const RunState& run, RunFiles& files, Js
 
 // One data file, handled as if it were the only one given.
 int handle_data_file(const GenOptions& options, const std::string& typed, RunFiles& files,
-                     JsonReport* report) {
+                     StandardOutput& standard, JsonReport* report) {
     auto run = std::make_unique<RunState>();
     std::string failure;
     int status = prepare_run(options, typed, *run, failure);
     if (status == kGenDone) {
-        status = run_mode(options, *run, files, report);
+        status = run_mode(options, *run, files, standard, report);
     } else {
         say(failure);
         std::string file =
@@ -417,7 +422,7 @@ bool standard_stream_is_input(const RunFiles& files) {
     return true;
 }
 
-int run_all(const GenOptions& options) {
+int run_all(const GenOptions& options, StandardOutput& standard) {
     FolderListings listings;  // many tables in one folder: one listing of it
     auto files = std::make_unique<RunFiles>();
     gather_all_inputs(options, files->inputs);
@@ -428,13 +433,13 @@ int run_all(const GenOptions& options) {
     if (!options.json) {
         for (std::size_t i = 0; i < options.data_files.size(); ++i) {
             files->table = static_cast<int>(i);
-            status = combined(status, handle_data_file(options, options.data_files[i], *files, nullptr));
+            status = combined(status, handle_data_file(options, options.data_files[i], *files, standard, nullptr));
         }
         return status;
     }
     auto report = std::make_unique<JsonReport>();
     char output_name[kNameCapacity] = "";
-    report->place = destination_of(options, FileName(output_name));
+    report->place = destination_of(options, FileName(output_name), standard);
     std::string failure;
     if (!report->place.standard_output && !hold_output_name(options, output_name, failure)) {
         say(failure);
@@ -443,7 +448,7 @@ int run_all(const GenOptions& options) {
     if (output_is_input(*files, report->place)) return kGenFailed;
     report->json.begin_array();
     for (const std::string& typed : options.data_files)
-        status = combined(status, handle_data_file(options, typed, *files, report.get()));
+        status = combined(status, handle_data_file(options, typed, *files, standard, report.get()));
     report->json.end_array();
     if (output_kept(report->place)) return kGenFailed;
     return combined(status, write_text(report->place, report->json.text()));
@@ -455,13 +460,14 @@ int gen_main(int argc, char** argv) {
     GenOptions options;
     std::string error;
     if (parse_gen_options(argc, argv, options, error) != 0) return usage_error(error);
+    StandardOutput standard;
     if (options.help) {
-        put_output(gen_usage());
-        return finish_output(kGenDone);
+        standard.put(gen_usage());
+        return standard.finish(kGenDone);
     }
     if (options.version) {
-        put_output("scriblet-gen " SCRIBLET_VERSION "\n");
-        return finish_output(kGenDone);
+        standard.put("scriblet-gen " SCRIBLET_VERSION "\n");
+        return standard.finish(kGenDone);
     }
-    return run_all(options);
+    return run_all(options, standard);
 }
