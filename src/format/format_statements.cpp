@@ -459,21 +459,9 @@ bool StatementReader::next(FormatStatement& statement) {
         statement.kind = StatementKind::kNotUnderstood;
         return true;
     }
-    if (is_comment(line_view_)) {
-        statement.text = trimmed(line_view_);
-        return true;
-    }
+    // A statement of one line is taken apart where it lies.
+    if (parse_line(line_view_, statement)) return true;
     LinePart part = line_part(line_view_);
-    if (!part.continues) {
-        // A statement of one line is taken apart where it lies.
-        if (part.broken) {
-            statement.kind = starts_statement(part.text) ? StatementKind::kNotUnderstood : StatementKind::kOther;
-            statement.text = part.text;
-        } else {
-            parse_statement(part.text, statement);
-        }
-        return true;
-    }
     text_.assign(part.text);
     bool at_statement = starts_statement(part.text);
     bool broken = part.broken;
@@ -499,6 +487,27 @@ bool StatementReader::next(FormatStatement& statement) {
         return true;
     }
     parse_statement(text_, statement);
+    return true;
+}
+
+bool is_comment_line(std::string_view line) { return is_comment(line); }
+
+bool parse_line(std::string_view line, FormatStatement& statement) {
+    bool comment = is_comment(line);
+    LinePart part;
+    if (!comment) {
+        part = line_part(line);
+        if (part.continues) return false;
+        if (!part.broken) {
+            parse_statement(part.text, statement);
+            return true;
+        }
+    }
+    long number = statement.line;
+    statement = FormatStatement{};
+    statement.line = number;
+    statement.text = comment ? trimmed(line) : part.text;
+    if (!comment && starts_statement(part.text)) statement.kind = StatementKind::kNotUnderstood;
     return true;
 }
 

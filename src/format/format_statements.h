@@ -69,6 +69,15 @@ private:
 // Takes apart one statement as written (for tests and the checks; next() uses it).
 void parse_statement(std::string_view text, FormatStatement& statement);
 
+// A comment line: its first non-blank character `*`, its first word NOTE, or `&&`
+// before anything else. It is one line, whatever it ends with.
+bool is_comment_line(std::string_view line);
+
+// The line, without its line end, taken alone as the statement it is: a comment, or
+// its text before an `&&` taken apart. false, leaving the statement as it was, when a
+// `;` at its end continues the statement on the next line.
+bool parse_line(std::string_view line, FormatStatement& statement);
+
 // A quoted PICTURE text split as dBase reads it: the function part ("@" and its
 // letters, up to the blank after it) and the template. false when the picture is not
 // one quoted text. Both views lie in the picture, empty ones where their part would

@@ -1,0 +1,103 @@
+// An expression's names, scanned once from left to right.
+#include "generator/expression_names.h"
+
+#include "ascii.h"
+#include "generator/format_statements.h"
+
+namespace {
+
+constexpr std::string_view kArrow = "->";
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+std::size_t word_end(std::string_view text, std::size_t at) {
+    while (at < text.size() && is_word_byte(text[at])) ++at;
+    return at;
+}
+
+// A name of dBase II's: words joined by `:`, from the word that ends at `at`.
+bool colon_follows(std::string_view text, std::size_t at) {
+    return at + 1 < text.size() && text[at] == ':' && is_word_byte(text[at + 1]);
+}
+
+std::size_t past_colons(std::string_view text, std::size_t at) {
+    while (colon_follows(text, at)) at = word_end(text, at + 1);
+    return at;
+}
+
+// One past .T., .AND. and their kind when one opens at `at`, else `at`.
+std::size_t past_point_word(std::string_view text, std::size_t at) {
+    std::size_t end = at + 1;
+    while (end < text.size() && is_ascii_letter(text[end])) ++end;
+    return end > at + 1 && end < text.size() && text[end] == '.' ? end + 1 : at;
+}
+
+bool before_call(std::string_view text, std::size_t end) {
+    while (end < text.size() && (text[end] == ' ' || text[end] == '\t')) ++end;
+    return end < text.size() && text[end] == '(';
+}
+
+}  // namespace
+
+bool ExpressionNames::next(ExpressionName& found) {
+    std::string_view text = text_;
+    while (at_ < text.size()) {
+        char c = text[at_];
+        if (std::size_t past = past_quoted_text(text, at_); past != at_) {
+            at_ = past;
+            continue;
+        }
+        if (c == '.' && at_ + 1 < text.size() && is_ascii_letter(text[at_ + 1])) {
+            std::size_t past = past_point_word(text, at_);
+            at_ = past != at_ ? past : at_ + 1;
+            continue;
+        }
+        if (!is_word_byte(c)) {
+            ++at_;
+            continue;
+        }
+        std::size_t start = at_;
+        std::size_t end = word_end(text, start);
+        if (is_digit(c)) {  // a number, its decimals too
+            while (end < text.size() && (is_word_byte(text[end]) ||
+                                         (text[end] == '.' && end + 1 < text.size() && is_digit(text[end + 1]))))
+                ++end;
+            at_ = end;
+            continue;
+        }
+        found = ExpressionName{};
+        found.start = start;
+        found.name = text.substr(start, end - start);
+        bool arrow = text.substr(end, kArrow.size()) == kArrow && end + kArrow.size() < text.size() &&
+                     is_word_byte(text[end + kArrow.size()]) && !is_digit(text[end + kArrow.size()]);
+        if (arrow) {
+            found.alias = found.name;
+            std::size_t name_start = end + kArrow.size();
+            end = word_end(text, name_start);
+            found.name = text.substr(name_start, end - name_start);
+            found.kind = same_ignoring_case(found.alias, "M") ? ExpressionName::Kind::kMemoryVariable
+                                                              : ExpressionName::Kind::kAliased;
+        }
+        if (colon_follows(text, end)) {
+            end = past_colons(text, end);
+            found.kind = ExpressionName::Kind::kNoDbaseName;
+            found.alias = {};
+            found.name = text.substr(start, end - start);
+        } else if (!arrow && before_call(text, end)) {
+            at_ = end;  // a function's name; its arguments follow
+            continue;
+        }
+        found.end = end;
+        at_ = end;
+        return true;
+    }
+    return false;
+}
+
+std::string_view first_no_dbase_name(std::string_view expression) {
+    ExpressionNames names(expression);
+    ExpressionName found;
+    while (names.next(found))
+        if (found.kind == ExpressionName::Kind::kNoDbaseName) return found.name;
+    return {};
+}
