@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "format/expression_names.h"
 #include "format/format_rules.h"
 #include "format/format_statements.h"
 #include "format/variable_names.h"
@@ -113,6 +114,9 @@ private:
 // What the four procedures ask of a statement, worked out once for all of them.
 struct StatementFacts {
     VariableNames::Target target;  // what its GET names, when it has one
+    // Its GET names nothing the procedures can use, or its SAY a name that is no
+    // dBase III name: the statement is left out.
+    bool left_out = false;
     // Where its GET's value stands, as the start of the SAY that takes the GET's place:
     // after a quoted SAY text at fixed numbers, one column past the text; after any
     // other SAY, one column past wherever that SAY, written again as it stands, leaves
@@ -122,9 +126,14 @@ struct StatementFacts {
 
 void learn(const VariableNames& names, const FormatStatement& statement, StatementFacts& facts) {
     facts.target = {};
+    facts.left_out = false;
     facts.place.clear();
-    if (statement.kind != StatementKind::kSayGet || !statement.has_get) return;
+    if (statement.kind != StatementKind::kSayGet) return;
+    facts.left_out =
+        statement.has_say && !statement.say_is_text && !first_no_dbase_name(statement.say_expression).empty();
+    if (!statement.has_get) return;
     facts.target = names.get_target(statement.get_name);
+    facts.left_out = facts.left_out || facts.target.names == VariableNames::Names::kLeftOut;
     std::string& place = facts.place;
     unsigned long column = 0;
     std::string_view digits = statement.column;
@@ -159,7 +168,7 @@ public:
             return;
         case StatementKind::kSayGet: break;
         }
-        if (statement.has_get && target.names == VariableNames::Names::kLeftOut) {
+        if (facts.left_out) {
             write_not_used(statement);
             return;
         }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "generator/expression_names.h"
+#include "format/expression_names.h"
 
 namespace {
 

@@ -79,6 +79,10 @@ const std::vector<MendCase> kCases = {
     {"not_understood", "CUSTOMER", kSmall,
      {"@ 3,5 SAY 'Name' GET CUSTOMER->NAME", "@ 4,5 SAY 'City' VALID .T.", "@ 5,5 SAY &label",
       "@ 6,5 BOX 'abc'", "@ 7,5 SAY 'x' GET", "@ 8,5 SAY 'Amount' GET AMOUNT"}},
+    // Names of dBase II's, with a colon: dBase III reads none of these lines.
+    {"dbase2_names", "CUSTOMER", kSmall,
+     {"@ 3,5 SAY STR(Macct:Num,4)", "@ 4,26 SAY emp:nmbr", "@ 5,5 SAY 'Total: ' + acct:num GET AMOUNT",
+      "@ 6,5 SAY 'Name' GET NAME", "@ 7,5 SAY 'Date' GET e:date PICT '99/99/99'", "@ 8,5 SAY 'City' GET CITY"}},
     {"memory_variable", "CUSTOMER", kSmall,
      {"@ 3,5 SAY 'Name' GET CUSTOMER->NAME", "@ 4,5 SAY 'City' GET M->MCITY", "@ 5,5 SAY 'Amount' GET m->mamount"}},
     // The other table is not open in the check's run.

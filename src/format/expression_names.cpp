@@ -1,14 +1,12 @@
 // An expression's names, scanned once from left to right.
-#include "generator/expression_names.h"
+#include "format/expression_names.h"
 
 #include "ascii.h"
-#include "generator/format_statements.h"
+#include "format/format_text.h"
 
 namespace {
 
 constexpr std::string_view kArrow = "->";
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 std::size_t word_end(std::string_view text, std::size_t at) {
     while (at < text.size() && is_word_byte(text[at])) ++at;
@@ -33,7 +31,7 @@ std::size_t past_point_word(std::string_view text, std::size_t at) {
 }
 
 bool before_call(std::string_view text, std::size_t end) {
-    while (end < text.size() && (text[end] == ' ' || text[end] == '\t')) ++end;
+    while (end < text.size() && is_blank(text[end])) ++end;
     return end < text.size() && text[end] == '(';
 }
 
