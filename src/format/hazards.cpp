@@ -7,9 +7,12 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <unordered_set>
+#include <vector>
 
 #include "ascii.h"
 #include "cp437.h"
+#include "format/expression_names.h"
 #include "format/format_rules.h"
 #include "format/format_statements.h"
 #include "format/format_text.h"
@@ -136,6 +139,8 @@ std::size_t find_word(std::string_view text, std::size_t from, Match matches) {
 }
 
 bool is_get_word(std::string_view word) { return same_ignoring_case(word, "GET"); }
+bool is_say_word(std::string_view word) { return same_ignoring_case(word, "SAY"); }
+bool is_to_word(std::string_view word) { return same_ignoring_case(word, "TO"); }
 
 // PICTURE, or any abbreviation of it dBase takes.
 bool is_picture_word(std::string_view word) { return is_keyword_abbreviation(word, "PICTURE"); }
@@ -150,15 +155,113 @@ std::string decimals_lost(const RunState& run, const std::string& get, const Fie
            ", so the GET offers no decimal places and typed decimals are lost";
 }
 
+// The four procedures of the format file, as a set.
+enum FormatProcedures : unsigned {
+    kEditdata = 1,
+    kDispscrn = 2,
+    kBlnkdisp = 4,
+    kDispdat = 8,
+};
+
+// "A", "A and B", "A, B and C".
+std::string listed(const std::vector<std::string>& words, const char* last_join) {
+    std::string text;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i > 0) text += i + 1 == words.size() ? std::string(" ") + last_join + " " : std::string(", ");
+        text += words[i];
+    }
+    return text;
+}
+
+std::vector<std::string> procedure_names(unsigned procedures) {
+    std::vector<std::string> names;
+    if ((procedures & kEditdata) != 0) names.push_back("EDITDATA");
+    if ((procedures & kDispscrn) != 0) names.push_back("DISPSCRN");
+    if ((procedures & kBlnkdisp) != 0) names.push_back("BLNKDISP");
+    if ((procedures & kDispdat) != 0) names.push_back("DISPDAT");
+    return names;
+}
+
+// The procedures of the textual rules that take a piece: DISPSCRN by a capital S or
+// T, the other three by a capital G.
+unsigned procedures_taking(const FormatLine& unit) {
+    unsigned procedures = 0;
+    if (unit.stop_letter() == 'G') procedures |= kEditdata | kBlnkdisp | kDispdat;
+    if (unit.screen_stop_letter() == 'S' || unit.screen_stop_letter() == 'T') procedures |= kDispscrn;
+    return procedures;
+}
+
+// A statement's text as a warning shows it, cut after kQuoteShown characters.
+std::string shown(std::string_view text) {
+    if (text.size() <= kQuoteShown) return as_text(text);
+    return as_text(text.substr(0, kQuoteShown)) + "...";
+}
+
+// The memory variables that a format file's SAY and GET statements name and that
+// neither the table nor the procedures create: the calling program's own. Each is told
+// once, at its first use.
+class CallerVariables {
+public:
+    CallerVariables(const RunState& run, const VariableNames& names) : run_(run), names_(names) {}
+
+    // `what` is the statement's SAY or GET as shown; `procedures` those that name it.
+    template <typename Warn>
+    void check(std::string_view expression, const std::string& what, unsigned procedures, Warn warn) {
+        ExpressionNames scan(expression);
+        ExpressionName found;
+        while (scan.next(found)) {
+            bool variable = found.kind == ExpressionName::Kind::kMemoryVariable ||
+                            (found.kind == ExpressionName::Kind::kName && names_.find_field(found.name) < 0);
+            if (!variable || names_.creates_variable(found.name)) continue;
+            if (!told_.insert(key(found.name)).second) continue;
+            std::vector<std::string> naming = procedure_names(procedures);
+            warn(what + ": " + as_text(found.name) +
+                 " is a memory variable that neither the table nor the procedures create: " + listed(naming, "and") +
+                 (naming.size() == 1 ? " names" : " name") + " it, so the calling program must create it ahead of " +
+                 calls(procedures) + ", or each stops with \"Variable not found\"");
+        }
+    }
+
+private:
+    static std::string key(std::string_view name) {
+        std::string result(name.substr(0, kDbaseNameMax));
+        for (char& c : result) c = ascii_upper(c);
+        return result;
+    }
+
+    // The DO statements that reach the procedures: ADDREC runs DISPSCRN and EDITDATA,
+    // EDIT those and DISPDAT, and the caller may run any of the four itself.
+    std::string calls(unsigned procedures) const {
+        std::string prefix = run_.settings.procedure_prefix;
+        std::vector<std::string> calls;
+        if ((procedures & (kDispscrn | kEditdata)) != 0) calls.push_back("DO " + prefix + "ADDREC");
+        if ((procedures & (kDispscrn | kEditdata | kDispdat)) != 0) calls.push_back("DO " + prefix + "EDIT");
+        for (const std::string& name : procedure_names(procedures)) calls.push_back("DO " + prefix + name);
+        return listed(calls, "or");
+    }
+
+    const RunState& run_;
+    const VariableNames& names_;
+    std::unordered_set<std::string> told_;
+};
+
+// A SAY expression's first name that is no dBase III name, as the warning tells it.
+std::string no_dbase_name_text(std::string_view expression, std::string_view name) {
+    return "SAY " + shown(expression) + ": " + as_text(name) +
+           " is no dBase III name (dBase II allowed a colon in a name), and dBase III stops there with a "
+           "syntax error";
+}
+
 class FormatChecker {
 public:
     FormatChecker(const RunState& run, const VariableNames& names, const std::string& file, WarningSink& sink)
-        : run_(run), names_(names), sink_(sink), alias_(run.alias_prefix), file_(file) {}
+        : run_(run), names_(names), sink_(sink), alias_(run.alias_prefix), file_(file), callers_(run, names) {}
 
     int warnings() const { return warnings_; }
 
     // One piece as the procedures read it. A line longer than one read is told once,
-    // at its second piece.
+    // at its second piece. A comment line does no harm in any procedure; what is left
+    // of a long one after its first piece is a line of its own to them.
     void check(const FormatLine& unit) {
         line_number_ = unit.line;
         if (unit.continued && told_long_ != unit.line) {
@@ -166,8 +269,17 @@ public:
             told_long_ = unit.line;
         }
         std::string_view line = unit.text;
+        if (!unit.continued && is_comment_line(line)) {
+            continuing_ = false;
+            return;
+        }
+        // dBase reads the whole line as one statement, the last line alone too.
+        bool whole = !unit.continued && (unit.piece.size() < kFormatReadMax || unit.piece.back() == '\n');
+        if (whole) check_statement(unit);
+        else continuing_ = false;
         std::size_t stop = unit.stop;
-        check_lower_case_get(unit);
+        bool lower_case_get = check_lower_case_get(unit);
+        if (!unit.continued && !lower_case_get) check_line_in_no_procedure(unit);
         if (stop == kNoPosition) return;
         std::size_t quote = quote_around(line, stop);
         if (quote != kNoPosition) {
@@ -189,20 +301,117 @@ private:
         sink_.warning({file_, line_number_, rule, text});
     }
 
-    // A get whose G is not a capital: the scan passes over it.
-    void check_lower_case_get(const FormatLine& unit) {
+    // A get whose G is not a capital: the scan passes over it. True when told.
+    bool check_lower_case_get(const FormatLine& unit) {
         std::string_view line = unit.text;
         std::size_t stop = unit.stop;
         std::size_t get = find_word(line, 0, is_get_word);
-        if (get == kNoPosition || line[get] != 'g') return;
-        if (stop != kNoPosition && stop < get) return;
+        if (get == kNoPosition || line[get] != 'g') return false;
+        if (stop != kNoPosition && stop < get) return false;
         std::string text = "the keyword " + as_text(line.substr(get, 3)) +
                            " is in lower case and no capital S or G comes before it: "
                            "EDITDATA, BLNKDISP and DISPDAT do not take this GET, so " +
                            as_text(field_token(line, get)) + " is never edited, blanked or shown";
-        if (unit.screen_stop_letter() == 'S' || unit.screen_stop_letter() == 'T')
+        if ((procedures_taking(unit) & kDispscrn) != 0)
             text += " (DISPSCRN still copies the line as a screen line)";
+        else if (find_word(line, 0, is_say_word) != kNoPosition)
+            text += ", and with no capital S or T DISPSCRN does not take the line either, so its SAY is never shown";
         warn(kLowerCaseGet, text);
+        return true;
+    }
+
+    // An @ line whose SAY or TO no procedure takes: it holds no capital S, T or G.
+    void check_line_in_no_procedure(const FormatLine& unit) {
+        std::string_view line = unit.text;
+        std::size_t start = line.find_first_not_of(" \t");
+        if (start == std::string_view::npos || line[start] != '@' || procedures_taking(unit) != 0) return;
+        std::size_t say = find_word(line, 0, is_say_word);
+        std::size_t to = find_word(line, 0, is_to_word);
+        if (say == kNoPosition && to == kNoPosition) return;
+        std::string text = "the line has no capital S, T or G, so no procedure takes it: ";
+        if (say != kNoPosition)
+            text += "DISPSCRN never shows what its " + as_text(line.substr(say, 3)) + " writes";
+        else
+            text += "DISPSCRN never draws its box (" + as_text(line.substr(to, 2)) + ")";
+        warn(kLineInNoProcedure, text + ", though dBase does (write the keyword in capitals)");
+    }
+
+    // The line as the one statement dBase reads it as: continued with `;`, or its SAY
+    // and GET names.
+    void check_statement(const FormatLine& unit) {
+        std::string_view line = unit.text;
+        FormatStatement statement;
+        statement.line = line_number_;
+        if (!parse_line(line, statement)) {
+            if (!continuing_) warn_continued(unit);
+            continuing_ = true;
+            return;
+        }
+        if (continuing_) {  // the statement's last line: told at its first
+            continuing_ = false;
+            return;
+        }
+        unsigned procedures = procedures_taking(unit);
+        if (statement.kind != StatementKind::kSayGet || procedures == 0) return;
+        if (statement.has_say && !statement.say_is_text) {
+            std::string_view name = first_no_dbase_name(statement.say_expression);
+            if (!name.empty()) {
+                warn(kSayNoDbaseName, no_dbase_name_text(statement.say_expression, name) + " in " +
+                     listed(procedure_names(procedures), "and") + "; --mend leaves the line out");
+                return;
+            }
+            check_say_field(line, statement);
+            callers_.check(statement.say_expression, "SAY " + shown(statement.say_expression), procedures,
+                           [&](const std::string& text) { warn(kCallerVariable, text); });
+        }
+        if (statement.has_get)
+            callers_.check(statement.get_name, "GET " + as_text(statement.get_name), procedures,
+                           [&](const std::string& text) { warn(kCallerVariable, text); });
+    }
+
+    void warn_continued(const FormatLine& unit) {
+        unsigned procedures = procedures_taking(unit) & (kEditdata | kDispscrn | kDispdat);
+        std::string text = "the line ends in ;, so dBase reads the next line as the rest of its statement, "
+                           "but the procedures take each line alone: ";
+        if (procedures != 0) {
+            std::vector<std::string> keeping = procedure_names(procedures);
+            text += listed(keeping, "and") + (keeping.size() == 1 ? " keeps" : " keep") +
+                    " this line with its ;, which takes in the line that follows it there, and ";
+        }
+        warn(kContinuedLine, text + "a line that goes on with the statement is written without its start "
+                                    "wherever a procedure takes it, and cannot compile; use --mend, which "
+                                    "joins the statement");
+    }
+
+    // DISPSCRN moves the first alias after its S onto the variable prefix: inside the
+    // SAY expression that names a variable that ADDREC and EDIT have not filled yet.
+    void check_say_field(std::string_view line, const FormatStatement& statement) {
+        std::size_t stop = find_stop_letter(line, StopSet::kSayGetText);
+        if (stop == kNoPosition || line[stop] != 'S') return;
+        std::size_t alias = find_alias(line, stop, alias_);
+        std::size_t expression = static_cast<std::size_t>(statement.say_expression.data() - line.data());
+        if (alias == kNoPosition || alias < expression || alias >= expression + statement.say_expression.size())
+            return;
+        std::size_t name = alias + alias_.size();
+        std::size_t end = name;
+        while (end < line.size() && is_word_byte(line[end])) ++end;
+        std::string reference = as_text(line.substr(alias, end - alias));
+        std::string variable = as_text(std::string(run_.settings.variable_prefix) +
+                                       std::string(line.substr(name, end - name)));
+        bool alone = alias == expression && end == expression + statement.say_expression.size();
+        std::string text = "DISPSCRN turns " + reference + " in the SAY " +
+                           (alone ? std::string() : "expression " + shown(statement.say_expression) + " ") +
+                           "into the memory variable " + variable;
+        int field = names_.find_field(line.substr(name, end - name));
+        if (field >= 0 && is_memo(names_.field(field)))
+            text += ", which PUBLIC never creates for a memo field, so ADDREC and EDIT stop with \"Variable not "
+                    "found\"";
+        else
+            text += std::string(", which holds nothing of the field yet where DISPSCRN runs: ADDREC shows the "
+                                "screen before BLANK, and EDIT before REC2BUF, so ") +
+                    (alone ? "the screen shows .F. or an earlier value in place of the field"
+                           : "the expression meets .F. and ADDREC and EDIT stop with an error");
+        warn(kSayFieldOnVariable, text + "; use --mend, which keeps the field");
     }
 
     // A capital inside a label is taken for the keyword.
@@ -305,17 +514,19 @@ private:
     WarningSink& sink_;
     std::string_view alias_;
     const std::string& file_;
+    CallerVariables callers_;
     long line_number_ = 0;
     long told_long_ = 0;  // the line last told as too long
     int warnings_ = 0;
+    bool continuing_ = false;  // the last line ended in `;`
 };
 
 // What --mend leaves undone in the format file, one statement at a time as the mend
 // reads it.
 class MendedFormatChecker {
 public:
-    MendedFormatChecker(const VariableNames& names, const std::string& file, WarningSink& sink)
-        : sink_(sink), names_(names), file_(file) {}
+    MendedFormatChecker(const RunState& run, const VariableNames& names, const std::string& file, WarningSink& sink)
+        : sink_(sink), names_(names), file_(file), callers_(run, names) {}
 
     int warnings() const { return warnings_; }
 
@@ -330,16 +541,32 @@ public:
                                        std::to_string(statement.line) + " not used\" in its place");
             return;
         }
-        if (statement.kind != StatementKind::kSayGet || !statement.has_get) return;
+        if (statement.kind != StatementKind::kSayGet) return;
+        std::string_view expression = statement.has_say && !statement.say_is_text ? statement.say_expression : "";
+        std::string_view no_dbase_name = first_no_dbase_name(expression);
+        if (!no_dbase_name.empty()) {
+            warn(kSayNoDbaseName, no_dbase_name_text(expression, no_dbase_name) +
+                                      ": the four procedures leave the line out and write \"* format file line " +
+                                      std::to_string(statement.line) + " not used\" in its place");
+            return;
+        }
+        VariableNames::Target target;
+        if (statement.has_get) target = names_.get_target(statement.get_name);
         std::string get = "GET " + as_text(statement.get_name);
-        VariableNames::Target target = names_.get_target(statement.get_name);
-        if (target.names == VariableNames::Names::kLeftOut) {
+        if (statement.has_get && target.names == VariableNames::Names::kLeftOut) {
             std::string what = target.field >= 0 ? " names a field whose name is no dBase name"
                                                  : " is no field of the table and no dBase name";
             warn(kMendNameLeftOut, get + ": " + as_text(statement.get_name) + what +
                                        ": the four procedures leave the line out");
             return;
         }
+        // EDITDATA writes the SAY of a statement with a GET again, and so do BLNKDISP
+        // and DISPDAT where the GET's place is not known without it.
+        unsigned with_get = statement.has_get ? kEditdata | kBlnkdisp | kDispdat : 0u;
+        callers_.check(expression, "SAY " + shown(expression), kDispscrn | with_get,
+                       [&](const std::string& text) { warn(kCallerVariable, text); });
+        if (!statement.has_get) return;
+        callers_.check(statement.get_name, get, with_get, [&](const std::string& text) { warn(kCallerVariable, text); });
         if (target.names != VariableNames::Names::kField) return;
         const FieldDescriptor& field = names_.field(target.field);
         if (is_memo(field)) {
@@ -372,6 +599,7 @@ private:
     WarningSink& sink_;
     const VariableNames& names_;
     const std::string& file_;
+    CallerVariables callers_;
     long line_number_ = 0;
     int warnings_ = 0;
 };
@@ -447,7 +675,7 @@ int check_format_file(const RunState& run, const VariableNames& names, std::FILE
                       const CheckedFiles& files, WarningSink& sink) {
     const std::string& file = files.format_file;
     if (run.settings.mend) {
-        MendedFormatChecker checker(names, file, sink);
+        MendedFormatChecker checker(run, names, file, sink);
         StatementReader reader(format);
         FormatStatement statement;
         while (reader.next(statement)) checker.check(statement);

@@ -33,6 +33,12 @@ enum CheckRule : int {
     kMendNameLeftOut = 16,
     kMendDecimalsLeft = 17,
     kMendFieldLeftOut = 18,
+    // Format lines that break the file or the calling program.
+    kContinuedLine = 19,
+    kLineInNoProcedure = 20,
+    kSayFieldOnVariable = 21,
+    kCallerVariable = 22,
+    kSayNoDbaseName = 23,
     kMemoFileMissing = 24,
 };
 

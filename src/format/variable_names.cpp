@@ -30,6 +30,9 @@ bool between_points(std::string_view text, std::size_t start, std::size_t end) {
     return start > 0 && text[start - 1] == '.' && end < text.size() && text[end] == '.';
 }
 
+// The key by which dBase III tells names apart: the first characters it keeps, in capitals.
+std::string name_key(std::string_view name) { return in_capitals(name.substr(0, kDbaseNameMax)); }
+
 bool before_call(std::string_view text, std::size_t end) {
     while (end < text.size() && (text[end] == ' ' || text[end] == '\t')) ++end;
     return end < text.size() && text[end] == '(';
@@ -56,12 +59,12 @@ VariableNames::VariableNames(const RunState& run) : run_(run) {
         left_out_.push_back(run.settings.mend && !is_memo(table.fields[i]) && !is_dbase_name(name));
     }
     if (run.settings.mend) name_variables();
+    for (int i = 0; i < table.count; ++i)
+        if (has_variable(i)) created_.insert(name_key(variables_[static_cast<std::size_t>(i)]));
+    for (const std::string& own : own_) created_.insert(name_key(own));
 }
 
 namespace {
-
-// The key by which dBase III tells names apart: the first characters it keeps, in capitals.
-std::string name_key(std::string_view name) { return in_capitals(name.substr(0, kDbaseNameMax)); }
 
 // The first of natural, or natural cut and numbered 1, 2, ..., whose key none in taken
 // has. The chosen key joins taken.
@@ -129,6 +132,8 @@ bool VariableNames::name_too_long(int field) const {
     std::size_t length = std::strlen(run_.settings.variable_prefix) + field_name(this->field(field)).size();
     return length > static_cast<std::size_t>(kNameLengthLimit);
 }
+
+bool VariableNames::creates_variable(std::string_view name) const { return created_.count(name_key(name)) != 0; }
 
 bool VariableNames::own_alias_at(std::string_view text, std::size_t at) const {
     if (alias_.empty() || text.size() - at < alias_.size() + kArrow.size()) return false;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "settings/run_state.h"
@@ -65,6 +66,11 @@ public:
     // The natural variable (the prefix and the field's name) is longer than dBase III
     // takes; the plain procedure file lists it as an error.
     bool name_too_long(int field) const;
+    // True when the procedures create a memory variable of that name, as dBase III
+    // tells names apart: a field's variable, or ADDREC's and EDIT's own.
+    bool creates_variable(std::string_view name) const;
+    // True when text[at] begins `alias->` for this table's alias, in any case.
+    bool own_alias_at(std::string_view text, std::size_t at) const;
     const FieldDescriptor& field(int index) const { return run_.field_table.fields[index]; }
     int field_count() const { return static_cast<int>(upper_names_.size()); }
 
@@ -74,9 +80,6 @@ private:
     // before it; else the natural name cut to make room for the first number that
     // makes it unique. Then ADDREC's and EDIT's own by the same rule.
     void name_variables();
-
-    // True when text[at] begins `alias->` for this table's alias, in any case.
-    bool own_alias_at(std::string_view text, std::size_t at) const;
 
     static std::size_t hash(std::string_view name);  // the same for a name in any case
     template <typename Same>
@@ -96,4 +99,5 @@ private:
     std::vector<bool> left_out_;
     std::string own_[3] = {"OPTION", "CORRECT", "RECN"};
     std::vector<std::string> changes_;
+    std::unordered_set<std::string> created_;  // the keys of every variable the procedures create
 };
