@@ -139,7 +139,7 @@ const std::vector<HazardCase>& hazard_cases() {
          in_format(appended({"@ 8,20 GET CUST->NOTES"})),
          {{3, "cust.fmt:11: GET CUST->NOTES: NOTES is a memo field, and EDITDATA's GET names "
               "MNOTES, a memory variable that PUBLIC never creates, so the GET fails at run time"}},
-         in_format(appended({"@ 8,20 SAY CUST->NOTES"}))},
+         in_format(appended({"@ 8,5 SAY 'Notes'"}))},
         {"a numeric GET with decimals and no PICTURE",
          in_format(replaced(7, "@ 5,20 GET CUST->AMOUNT")),
          {{4, "cust.fmt:7: GET CUST->AMOUNT: AMOUNT is numeric with 2 decimals and the GET has no "
@@ -184,14 +184,17 @@ const std::vector<HazardCase>& hazard_cases() {
          in_format(replaced(5, "@ 4,20 GET cust->CITY"))},
         {"a GET without the alias longer than it",
          in_format(replaced(5, "@ 4,20 GET ADDRESSCITY")),
-         {{7, "cust.fmt:5: GET ADDRESSCITY does not begin with the alias CUST->: EDITDATA leaves "
+         {{22, "cust.fmt:5: GET ADDRESSCITY: ADDRESSCITY is a memory variable that neither the table nor the "
+               "procedures create"},
+          {7, "cust.fmt:5: GET ADDRESSCITY does not begin with the alias CUST->: EDITDATA leaves "
               "the GET on the database field, and BLNKDISP cuts 6 characters from a token that "
               "does not carry them: what is left of ADDRESSCITY, SCITY, is no field, so it blanks "
               "LEN(ADDRESSCITY)"}},
          in_format(replaced(5, "@ 4,20 GET CUST->CITY"))},
         {"a GET without the alias whose rest is a field",
          in_format(replaced(5, "@ 4,20 GET HOMES_CITY")),
-         {{7, "cust.fmt:5: GET HOMES_CITY does not begin with the alias CUST->: EDITDATA leaves "
+         {{22, "cust.fmt:5: GET HOMES_CITY: HOMES_CITY is a memory variable"},
+          {7, "cust.fmt:5: GET HOMES_CITY does not begin with the alias CUST->: EDITDATA leaves "
               "the GET on the database field, and BLNKDISP cuts 6 characters from a token that "
               "does not carry them: what is left of HOMES_CITY, CITY, is taken for the field CITY"}},
          in_format(replaced(5, "@ 4,20 GET CUST->CITY"))},
@@ -276,6 +279,80 @@ const std::vector<HazardCase>& hazard_cases() {
          in_table(fields_plus({{"CITY", 'C', 10}})),
          {{11, "cust.dbf: fields CITY and CITY: the memory variables MCITY and MCITY are the same"}},
          in_table(fields_plus({{"TOWN", 'C', 10}}))},
+        // dBase joins a line ending in ; with the next; the procedures take each alone.
+        {"a statement continued with ;",
+         in_format(appended({"@ 8,5 SAY 'Name ';", "  GET CUST->NAME"})),
+         {{19, "cust.fmt:11: the line ends in ;, so dBase reads the next line as the rest of its statement, "
+               "but the procedures take each line alone: DISPSCRN keeps this line with its ;, which takes "
+               "in the line that follows it there, and a line that goes on with the statement is written "
+               "without its start wherever a procedure takes it, and cannot compile; use --mend, which joins "
+               "the statement"}},
+         // A ; inside a quoted text continues nothing.
+         in_format(appended({"@ 8,5 SAY 'Name;'", "@ 8,20 GET CUST->NAME"}))},
+        {"a GET continued with ; over three lines, told once",
+         in_format(replaced(5, "@ 4,20 GET CUST->CITY ;"), kFields),
+         {{19, "cust.fmt:5: the line ends in ;, so dBase reads the next line as the rest of its statement, "
+               "but the procedures take each line alone: EDITDATA and DISPDAT keep this line with its ;"}},
+         in_format(replaced(5, "@ 4,20 GET CUST->CITY"))},
+        {"a say in lower case with no capital S, T or G",
+         in_format(replaced(4, "@ 4,5 say 'City'")),
+         {{20, "cust.fmt:4: the line has no capital S, T or G, so no procedure takes it: DISPSCRN never "
+               "shows what its say writes, though dBase does (write the keyword in capitals)"}},
+         in_format(replaced(4, "@ 4,5 Say 'City'"))},
+        {"a box in lower case",
+         in_format(replaced(1, "@ 2,1 to 8,60 double")),
+         {{20, "cust.fmt:1: the line has no capital S, T or G, so no procedure takes it: DISPSCRN never "
+               "draws its box (to), though dBase does"}},
+         in_format(replaced(1, "@ 2,1 TO 8,60 double"))},
+        // One warning for the line, the GET's.
+        {"a say and a get in lower case",
+         in_format(appended({"@ 8,5 say 'city' get cust->city"})),
+         {{5, "cust.fmt:11: the keyword get is in lower case and no capital S or G comes before it: "
+              "EDITDATA, BLNKDISP and DISPDAT do not take this GET, so cust->city is never edited, blanked "
+              "or shown, and with no capital S or T DISPSCRN does not take the line either, so its SAY is "
+              "never shown"}},
+         in_format(appended({"@ 8,5 SAY 'city'", "@ 8,20 GET CUST->CITY"}))},
+        {"a field in a SAY expression turned into its variable",
+         in_format(appended({"@ 8,5 SAY TRIM(CUST->NAME) + ','"})),
+         {{21, "cust.fmt:11: DISPSCRN turns CUST->NAME in the SAY expression TRIM(CUST->NAME) + ',' into the "
+               "memory variable MNAME, which holds nothing of the field yet where DISPSCRN runs: ADDREC "
+               "shows the screen before BLANK, and EDIT before REC2BUF, so the expression meets .F. and "
+               "ADDREC and EDIT stop with an error; use --mend, which keeps the field"}},
+         // Without the alias DISPSCRN keeps the field.
+         in_format(appended({"@ 8,5 SAY TRIM(NAME) + ','"}))},
+        {"a memo field in a SAY turned into a variable that is never made",
+         in_format(appended({"@ 8,5 SAY CUST->NOTES"})),
+         {{21, "cust.fmt:11: DISPSCRN turns CUST->NOTES in the SAY into the memory variable MNOTES, which "
+               "PUBLIC never creates for a memo field, so ADDREC and EDIT stop with \"Variable not found\"; "
+               "use --mend, which keeps the field"}},
+         in_format(appended({"@ 8,5 SAY 'Notes'"}))},
+        {"a field alone in a SAY turned into its variable",
+         in_format(appended({"@ 8,5 SAY cust->CITY"})),
+         {{21, "cust.fmt:11: DISPSCRN turns cust->CITY in the SAY into the memory variable MCITY, which holds "
+               "nothing of the field yet where DISPSCRN runs: ADDREC shows the screen before BLANK, and EDIT "
+               "before REC2BUF, so the screen shows .F. or an earlier value in place of the field"}},
+         // Only the first alias after the S is replaced, and here the S is CUST's own.
+         in_format(appended({"@ 8,5 say CUST->CITY"}))},
+        // Each name once, at its first use; another table's field and a function are
+        // no missing variable.
+        {"memory variables the caller must create",
+         in_format(appended({"@ 22,33 SAY command", "@ 20,17 GET CUST->CITY VALID choice", "@ 21,1 GET choice",
+                             "@ 23,1 SAY command + M->mode + RATES->NAME + TRIM(CITY)"})),
+         {{22, "cust.fmt:11: SAY command: command is a memory variable that neither the table nor the "
+               "procedures create: DISPSCRN names it, so the calling program must create it before DO "
+               "ADDREC, DO EDIT or DO DISPSCRN, or each stops with \"Variable not found\""},
+          {22, "cust.fmt:13: GET choice: choice is a memory variable that neither the table nor the procedures "
+               "create: EDITDATA, BLNKDISP and DISPDAT name it, so the calling program must create it before "
+               "DO ADDREC, DO EDIT, DO EDITDATA, DO BLNKDISP or DO DISPDAT, or each stops with"},
+          {7, "cust.fmt:13: GET choice does not begin with the alias"},
+          {22, "cust.fmt:14: SAY command + M->mode + RATES->NAME + TRIM(C...: mode is a memory variable"}},
+         // The variables the procedures create are no caller's.
+         in_format(appended({"@ 22,33 SAY MNAME + M->MCITY", "@ 23,1 SAY STR(RATES->RATE, 5)"}))},
+        {"a dBase II name in a SAY expression",
+         in_format(appended({"@ 8,1 SAY STR(Macct:Num,4)"})),
+         {{23, "cust.fmt:11: SAY STR(Macct:Num,4): Macct:Num is no dBase III name (dBase II allowed a colon in "
+               "a name), and dBase III stops there with a syntax error in DISPSCRN; --mend leaves the line out"}},
+         in_format(appended({"@ 8,1 SAY STR(AMOUNT,4) + ':'"}))},
         {"the table's warnings first, then the format file's in line order",
          in_format(format_text({"@ 1,1 GET CUST->AMOUNT", "@ 2,1 SAY 'x'", "@ 3,1 GET CUST->NOTES"}),
                    fields_plus({{"OPTION", 'C', 1}})),
@@ -359,17 +436,20 @@ TEST(Check, NoFormatFileWantedIsNoWarning) {
 }
 
 // The example's own hazards, left in its format file on purpose: BALANCE without a
-// PICTURE, the GET of the memo field NOTES, and the lower-case get.
+// PICTURE, the GET of the memo field NOTES, the SAY of a field through the alias, and
+// the lower-case get.
 TEST(Check, ExampleShowsExactlyItsKnownHazards) {
     std::string examples = std::string(SCRIBLET_SOURCE_DIR) + "/examples";
     GenResult result = run_gen({"--check", "customer"}, examples);
     EXPECT_EQ(result.status, 3);
     EXPECT_EQ(result.err, "");
     std::vector<std::string> lines = lines_of(result.out);
-    ASSERT_EQ(lines.size(), 3u) << result.out;
+    ASSERT_EQ(lines.size(), 4u) << result.out;
     EXPECT_EQ(lines[0].rfind("CUSTOMER.FMT:4: GET CUSTOMER->BALANCE: BALANCE is numeric with 2 decimals", 0), 0u);
     EXPECT_EQ(lines[1].rfind("CUSTOMER.FMT:7: GET CUSTOMER->NOTES: NOTES is a memo field", 0), 0u);
-    EXPECT_EQ(lines[2].rfind("CUSTOMER.FMT:9: the keyword get is in lower case", 0), 0u);
+    EXPECT_EQ(lines[2].rfind("CUSTOMER.FMT:8: DISPSCRN turns CUSTOMER->NAME in the SAY into the memory variable", 0),
+              0u);
+    EXPECT_EQ(lines[3].rfind("CUSTOMER.FMT:9: the keyword get is in lower case", 0), 0u);
 }
 
 // The example's table with its format file mended: a realistic input that is clean.
@@ -383,6 +463,7 @@ TEST(Check, MendedExampleIsClean) {
     };
     mend("GET CUSTOMER->BALANCE\r\n", "GET CUSTOMER->BALANCE PICTURE '9999999.99'\r\n");
     mend("@ 7,20 GET CUSTOMER->NOTES\r\n", "");
+    mend("@ 8,5 SAY CUSTOMER->NAME\r\n", "@ 8,5 SAY NAME\r\n");
     mend("@ 3,20 get CUSTOMER->NAME\r\n", "");
     std::string dir = temp_dir();
     write_temp_file(dir, "CUSTOMER.DBF", read_file(examples + "/CUSTOMER.DBF"));
@@ -506,6 +587,75 @@ TEST(MendedCheck, TellsOnlyWhatTheMendLeavesUndone) {
     ASSERT_EQ(warnings.size(), 6u) << as_json.out;
     const int rules[] = {18, 14, 15, 16, 17, 16};
     for (std::size_t i = 0; i < warnings.size(); ++i) EXPECT_EQ(warnings[i]["rule"], rules[i]) << i;
+}
+
+// --check --mend: the caller's memory variables, each once with the procedures that
+// name it and the calls that reach them, and SAY names of dBase II's, whose lines the
+// mend leaves out.
+TEST(MendedCheck, CallersVariablesAndDbaseIINames) {
+    Input input = in_format(appended({
+        "@ 22,33 SAY command",                          // 11
+        "@ 1,27 SAY mode",                              // 12
+        "@ 20,17 GET choice PICTURE '!'",               // 13
+        "@ 21,1 SAY 'Command' + command",               // the variable told already
+        "@ 8,1 SAY STR(Macct:Num,4)",                   // 15
+        "@ 9,1 SAY 'Total' + acct:num GET AMOUNT",      // 16
+        "@ 10,1 SAY 'Rate' GET RATES->RATE",            // another table's field
+        "@ 11,1 SAY 'Name' GET M->MNAME",               // the variable of NAME
+        "@ 12,1 SAY 'Left' + TRIM(name) GET m->where",  // 19
+    }));
+    input.args = {"--mend", "-p", "CU"};
+    GenResult found = check(input);
+    EXPECT_EQ(found.status, 3);
+    EXPECT_EQ(found.err, "");
+    EXPECT_EQ(found.out,
+              "cust.fmt:11: SAY command: command is a memory variable that neither the table nor the procedures "
+              "create: DISPSCRN names it, so the calling program must create it before DO CUADDREC, DO CUEDIT or "
+              "DO CUDISPSCRN, or each stops with \"Variable not found\"\n"
+              "cust.fmt:12: SAY mode: mode is a memory variable that neither the table nor the procedures create: "
+              "DISPSCRN names it, so the calling program must create it before DO CUADDREC, DO CUEDIT or DO "
+              "CUDISPSCRN, or each stops with \"Variable not found\"\n"
+              "cust.fmt:13: GET choice: choice is a memory variable that neither the table nor the procedures "
+              "create: EDITDATA, BLNKDISP and DISPDAT name it, so the calling program must create it before DO "
+              "CUADDREC, DO CUEDIT, DO CUEDITDATA, DO CUBLNKDISP or DO CUDISPDAT, or each stops with \"Variable "
+              "not found\"\n"
+              "cust.fmt:15: SAY STR(Macct:Num,4): Macct:Num is no dBase III name (dBase II allowed a colon in a "
+              "name), and dBase III stops there with a syntax error: the four procedures leave the line out and "
+              "write \"* format file line 15 not used\" in its place\n"
+              "cust.fmt:16: SAY 'Total' + acct:num: acct:num is no dBase III name (dBase II allowed a colon in a "
+              "name), and dBase III stops there with a syntax error: the four procedures leave the line out and "
+              "write \"* format file line 16 not used\" in its place\n"
+              "cust.fmt:19: GET m->where: where is a memory variable that neither the table nor the procedures "
+              "create: EDITDATA, BLNKDISP and DISPDAT name it, so the calling program must create it before DO "
+              "CUADDREC, DO CUEDIT, DO CUEDITDATA, DO CUBLNKDISP or DO CUDISPDAT, or each stops with \"Variable "
+              "not found\"\n");
+    GenResult as_json = check(input, nullptr, {"--json"});
+    nlohmann::json warnings = nlohmann::json::parse(as_json.out, nullptr, false)[0]["warnings"];
+    ASSERT_EQ(warnings.size(), 6u) << as_json.out;
+    const int rules[] = {22, 22, 22, 23, 23, 22};
+    const int lines[] = {11, 12, 13, 15, 16, 19};
+    for (std::size_t i = 0; i < warnings.size(); ++i) {
+        EXPECT_EQ(warnings[i]["rule"], rules[i]) << i;
+        EXPECT_EQ(warnings[i]["line"], lines[i]) << i;
+    }
+}
+
+// A comment line does no harm in any procedure, whatever it holds.
+TEST(Check, CommentLinesGiveNoWarning) {
+    Input input = in_format(appended({
+        "*\tPROGRAMMER:\t\tDAVID IRWIN",
+        "  * @ 1,1 say 'Modern' get choice",
+        "NOTE GET CUST->AMOUNT",
+        "note @ 1,1 SAY TRIM(CUST->NAME) + command",
+        "*@ 5,5 SAY STR(Macct:Num,4)",
+    }));
+    for (const std::vector<std::string>& args : {std::vector<std::string>{}, std::vector<std::string>{"--mend"}}) {
+        input.args = args;
+        GenResult result = check(input);
+        EXPECT_EQ(result.status, 0) << args.size();
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "");
+    }
 }
 
 // A prefix from which no dBase name can be made is refused under --mend.

@@ -251,10 +251,10 @@ TEST(Json, ExampleAsItsListingAndItsChecks) {
     EXPECT_EQ(table["fields"][0], json::parse(R"({"name": "CUSTNO", "type": "C", "width": 6, "decimals": 0})"));
     EXPECT_EQ(table["fields"][6], json::parse(R"({"name": "BALANCE", "type": "N", "width": 10, "decimals": 2})"));
     const json& warnings = table["warnings"];
-    ASSERT_EQ(warnings.size(), 3u);
-    const int rules[] = {4, 3, 5};
-    const int lines[] = {4, 7, 9};
-    for (std::size_t i = 0; i < 3; ++i) {
+    ASSERT_EQ(warnings.size(), 4u);
+    const int rules[] = {4, 3, 21, 5};
+    const int lines[] = {4, 7, 8, 9};
+    for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(warnings[i]["file"], "CUSTOMER.FMT");
         EXPECT_EQ(warnings[i]["line"], lines[i]);
         EXPECT_EQ(warnings[i]["rule"], rules[i]);

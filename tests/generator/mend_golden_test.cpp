@@ -30,6 +30,8 @@ struct MendCase {
     const char* expect_fail = "";  // a check of the next step's, or ""
     const char* variable_prefix = "M";
     const char* procedure_prefix = "";
+    // The memory variables the calling program creates: NAME or NAME=value.
+    std::vector<const char*> caller_variables = {};
 };
 
 const std::vector<FieldLayout> kCustomer = {
@@ -83,6 +85,11 @@ const std::vector<MendCase> kCases = {
     {"dbase2_names", "CUSTOMER", kSmall,
      {"@ 3,5 SAY STR(Macct:Num,4)", "@ 4,26 SAY emp:nmbr", "@ 5,5 SAY 'Total: ' + acct:num GET AMOUNT",
       "@ 6,5 SAY 'Name' GET NAME", "@ 7,5 SAY 'Date' GET e:date PICT '99/99/99'", "@ 8,5 SAY 'City' GET CITY"}},
+    // Written for one program's screens: the caller creates these variables.
+    {"caller_variables", "CUSTOMER", kSmall,
+     {"@ 1,27 SAY mode", "@ 3,5 SAY 'Name' GET NAME", "@ 4,5 SAY 'City' GET CITY",
+      "@ 20,17 GET choice PICTURE '!'", "@ 22,33 SAY command + M->mode"},
+     Checked::kFully, "", "M", "", {"MODE", "CHOICE=' '", "COMMAND"}},
     {"memory_variable", "CUSTOMER", kSmall,
      {"@ 3,5 SAY 'Name' GET CUSTOMER->NAME", "@ 4,5 SAY 'City' GET M->MCITY", "@ 5,5 SAY 'Amount' GET m->mamount"}},
     // The other table is not open in the check's run.
@@ -213,6 +220,7 @@ TEST_P(MendGolden, PassesTheXbaseCheck) {
     input.variable_prefix = c.variable_prefix;
     if (c.checked == Checked::kCompileOnly) input.extra = {"--only", "none"};
     if (*c.expect_fail != '\0') input.extra.insert(input.extra.end(), {"--expect-fail", c.expect_fail});
+    for (const char* variable : c.caller_variables) input.extra.insert(input.extra.end(), {"--caller-var", variable});
     XbaseCheckResult result = run_xbase_check(input);
     std::cout << "xbase-check " << c.name << ": " << result.summary << "\n";
     EXPECT_EQ(result.status, 0) << result.output;
