@@ -8,7 +8,7 @@
 
 #include "ascii.h"
 #include "cp437.h"
-#include "format/format_text.h"
+#include "format/expression_names.h"
 
 namespace {
 
@@ -20,23 +20,8 @@ std::string in_capitals(std::string_view text) {
     return result;
 }
 
-std::size_t word_end(std::string_view text, std::size_t at) {
-    while (at < text.size() && is_word_byte(text[at])) ++at;
-    return at;
-}
-
-// .T., .AND. and their kind: a word between two points is never a name.
-bool between_points(std::string_view text, std::size_t start, std::size_t end) {
-    return start > 0 && text[start - 1] == '.' && end < text.size() && text[end] == '.';
-}
-
 // The key by which dBase III tells names apart: the first characters it keeps, in capitals.
 std::string name_key(std::string_view name) { return in_capitals(name.substr(0, kDbaseNameMax)); }
-
-bool before_call(std::string_view text, std::size_t end) {
-    while (end < text.size() && (text[end] == ' ' || text[end] == '\t')) ++end;
-    return end < text.size() && text[end] == '(';
-}
 
 }  // namespace
 
@@ -168,38 +153,17 @@ VariableNames::Target VariableNames::get_target(std::string_view token) const {
 
 
 void VariableNames::append_with_variables(std::string_view expression, std::string& result) const {
-    std::size_t i = 0;
-    while (i < expression.size()) {
-        char c = expression[i];
-        if (std::size_t end = past_quoted_text(expression, i); end != i) {
-            result.append(expression.substr(i, end - i));
-            i = end;
-            continue;
-        }
-        bool word_starts = is_word_byte(c) && (i == 0 || !is_word_byte(expression[i - 1]));
-        if (!word_starts) {
-            result += c;
-            ++i;
-            continue;
-        }
-        std::size_t start = i;
-        std::size_t name_start = start;
-        if (own_alias_at(expression, start)) name_start = start + alias_.size() + kArrow.size();
-        std::size_t end = word_end(expression, name_start);
-        std::string_view word = expression.substr(name_start, end - name_start);
-        bool after_arrow = start >= kArrow.size() && expression.substr(start - kArrow.size(), kArrow.size()) == kArrow;
-        bool names_field = !word.empty() && !after_arrow && expression.substr(end, kArrow.size()) != kArrow &&
-                           !between_points(expression, start, end) && !before_call(expression, end) &&
-                           !(word[0] >= '0' && word[0] <= '9');
-        int field = names_field ? find_field(word) : -1;
-        if (field >= 0 && has_variable(field)) {
-            result += variable(field);
-        } else {
-            // Another alias's name: the alias, its arrow and the name go over as written.
-            end = word_end(expression, start);
-            if (expression.substr(end, kArrow.size()) == kArrow) end = word_end(expression, end + kArrow.size());
-            result.append(expression.substr(start, end - start));
-        }
-        i = end;
+    ExpressionNames names(expression);
+    ExpressionName found;
+    std::size_t copied = 0;
+    while (names.next(found)) {
+        bool own = found.kind == ExpressionName::Kind::kName ||
+                   (found.kind == ExpressionName::Kind::kAliased && same_ignoring_case(found.alias, alias_));
+        int field = own ? find_field(found.name) : -1;
+        if (field < 0 || !has_variable(field)) continue;
+        result.append(expression.substr(copied, found.start - copied));
+        result += variable(field);
+        copied = found.end;
     }
+    result.append(expression.substr(copied));
 }
