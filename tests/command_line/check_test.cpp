@@ -339,10 +339,10 @@ const std::vector<HazardCase>& hazard_cases() {
          in_format(appended({"@ 22,33 SAY command", "@ 20,17 GET CUST->CITY VALID choice", "@ 21,1 GET choice",
                              "@ 23,1 SAY command + M->mode + RATES->NAME + TRIM(CITY)"})),
          {{22, "cust.fmt:11: SAY command: command is a memory variable that neither the table nor the "
-               "procedures create: DISPSCRN names it, so the calling program must create it before DO "
+               "procedures create: DISPSCRN names it, so the calling program must create it ahead of DO "
                "ADDREC, DO EDIT or DO DISPSCRN, or each stops with \"Variable not found\""},
           {22, "cust.fmt:13: GET choice: choice is a memory variable that neither the table nor the procedures "
-               "create: EDITDATA, BLNKDISP and DISPDAT name it, so the calling program must create it before "
+               "create: EDITDATA, BLNKDISP and DISPDAT name it, so the calling program must create it ahead of "
                "DO ADDREC, DO EDIT, DO EDITDATA, DO BLNKDISP or DO DISPDAT, or each stops with"},
           {7, "cust.fmt:13: GET choice does not begin with the alias"},
           {22, "cust.fmt:14: SAY command + M->mode + RATES->NAME + TRIM(C...: mode is a memory variable"}},
@@ -610,13 +610,13 @@ TEST(MendedCheck, CallersVariablesAndDbaseIINames) {
     EXPECT_EQ(found.err, "");
     EXPECT_EQ(found.out,
               "cust.fmt:11: SAY command: command is a memory variable that neither the table nor the procedures "
-              "create: DISPSCRN names it, so the calling program must create it before DO CUADDREC, DO CUEDIT or "
+              "create: DISPSCRN names it, so the calling program must create it ahead of DO CUADDREC, DO CUEDIT or "
               "DO CUDISPSCRN, or each stops with \"Variable not found\"\n"
               "cust.fmt:12: SAY mode: mode is a memory variable that neither the table nor the procedures create: "
-              "DISPSCRN names it, so the calling program must create it before DO CUADDREC, DO CUEDIT or DO "
+              "DISPSCRN names it, so the calling program must create it ahead of DO CUADDREC, DO CUEDIT or DO "
               "CUDISPSCRN, or each stops with \"Variable not found\"\n"
               "cust.fmt:13: GET choice: choice is a memory variable that neither the table nor the procedures "
-              "create: EDITDATA, BLNKDISP and DISPDAT name it, so the calling program must create it before DO "
+              "create: EDITDATA, BLNKDISP and DISPDAT name it, so the calling program must create it ahead of DO "
               "CUADDREC, DO CUEDIT, DO CUEDITDATA, DO CUBLNKDISP or DO CUDISPDAT, or each stops with \"Variable "
               "not found\"\n"
               "cust.fmt:15: SAY STR(Macct:Num,4): Macct:Num is no dBase III name (dBase II allowed a colon in a "
@@ -626,7 +626,7 @@ TEST(MendedCheck, CallersVariablesAndDbaseIINames) {
               "name), and dBase III stops there with a syntax error: the four procedures leave the line out and "
               "write \"* format file line 16 not used\" in its place\n"
               "cust.fmt:19: GET m->where: where is a memory variable that neither the table nor the procedures "
-              "create: EDITDATA, BLNKDISP and DISPDAT name it, so the calling program must create it before DO "
+              "create: EDITDATA, BLNKDISP and DISPDAT name it, so the calling program must create it ahead of DO "
               "CUADDREC, DO CUEDIT, DO CUEDITDATA, DO CUBLNKDISP or DO CUDISPDAT, or each stops with \"Variable "
               "not found\"\n");
     GenResult as_json = check(input, nullptr, {"--json"});
