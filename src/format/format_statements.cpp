@@ -92,6 +92,19 @@ bool is_clause(Keyword keyword) {
     }
 }
 
+// The clauses whose values READ works out as expressions; PICTURE, COLOR and FUNCTION
+// hold patterns.
+bool is_worked_out_by_read(Keyword keyword) {
+    switch (keyword) {
+    case Keyword::kRange:
+    case Keyword::kValid:
+    case Keyword::kWhen:
+    case Keyword::kMessage:
+    case Keyword::kError: return true;
+    default: return false;
+    }
+}
+
 struct Found {
     Keyword keyword;
     std::size_t start;
@@ -274,6 +287,8 @@ bool parse_get(std::string_view text, Found get, FormatStatement& statement) {
             return false;
         }
         if (clause.keyword == Keyword::kPicture) statement.get_picture = value;
+        if (is_worked_out_by_read(clause.keyword))
+            statement.read_clauses[statement.read_clause_count++] = value;  // each clause once
         clause = after;
     }
     statement.has_get = true;

@@ -41,6 +41,11 @@ struct FormatStatement {
     bool has_get = false;
     std::string_view get_name;     // the token after GET, whatever it spells
     std::string_view get_picture;  // the GET's PICTURE expression, or empty
+    // The values of its RANGE, VALID, WHEN, MESSAGE and ERROR clauses, which READ works
+    // out: expressions as written, in the statement's order.
+    static constexpr std::size_t kReadClausesMax = 5;
+    std::string_view read_clauses[kReadClausesMax];
+    std::size_t read_clause_count = 0;
 };
 
 class StatementReader {

@@ -222,6 +222,17 @@ public:
         }
     }
 
+    // A GET's name, in the procedures that name the GET, and the expressions of its
+    // clauses, which EDITDATA's READ works out.
+    template <typename Warn>
+    void check_get(const FormatStatement& statement, unsigned procedures, Warn warn) {
+        std::string what = "GET " + as_text(statement.get_name);
+        check(statement.get_name, what, procedures, warn);
+        if ((procedures & kEditdata) == 0) return;
+        for (std::size_t i = 0; i < statement.read_clause_count; ++i)
+            check(statement.read_clauses[i], what, kEditdata, warn);
+    }
+
 private:
     static std::string key(std::string_view name) {
         std::string result(name.substr(0, kDbaseNameMax));
@@ -365,8 +376,7 @@ private:
                            [&](const std::string& text) { warn(kCallerVariable, text); });
         }
         if (statement.has_get)
-            callers_.check(statement.get_name, "GET " + as_text(statement.get_name), procedures,
-                           [&](const std::string& text) { warn(kCallerVariable, text); });
+            callers_.check_get(statement, procedures, [&](const std::string& text) { warn(kCallerVariable, text); });
     }
 
     void warn_continued(const FormatLine& unit) {
@@ -566,7 +576,7 @@ public:
         callers_.check(expression, "SAY " + shown(expression), kDispscrn | with_get,
                        [&](const std::string& text) { warn(kCallerVariable, text); });
         if (!statement.has_get) return;
-        callers_.check(statement.get_name, get, with_get, [&](const std::string& text) { warn(kCallerVariable, text); });
+        callers_.check_get(statement, with_get, [&](const std::string& text) { warn(kCallerVariable, text); });
         if (target.names != VariableNames::Names::kField) return;
         const FieldDescriptor& field = names_.field(target.field);
         if (is_memo(field)) {

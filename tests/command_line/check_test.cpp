@@ -341,9 +341,10 @@ const std::vector<HazardCase>& hazard_cases() {
          {{22, "cust.fmt:11: SAY command: command is a memory variable that neither the table nor the "
                "procedures create: DISPSCRN names it, so the calling program must create it ahead of DO "
                "ADDREC, DO EDIT or DO DISPSCRN, or each stops with \"Variable not found\""},
-          {22, "cust.fmt:13: GET choice: choice is a memory variable that neither the table nor the procedures "
-               "create: EDITDATA, BLNKDISP and DISPDAT name it, so the calling program must create it ahead of "
-               "DO ADDREC, DO EDIT, DO EDITDATA, DO BLNKDISP or DO DISPDAT, or each stops with"},
+          // READ works out a VALID clause: EDITDATA alone needs its names.
+          {22, "cust.fmt:12: GET CUST->CITY: choice is a memory variable that neither the table nor the "
+               "procedures create: EDITDATA names it, so the calling program must create it ahead of DO ADDREC, "
+               "DO EDIT or DO EDITDATA, or each stops with"},
           {7, "cust.fmt:13: GET choice does not begin with the alias"},
           {22, "cust.fmt:14: SAY command + M->mode + RATES->NAME + TRIM(C...: mode is a memory variable"}},
          // The variables the procedures create are no caller's.
@@ -603,6 +604,7 @@ TEST(MendedCheck, CallersVariablesAndDbaseIINames) {
         "@ 10,1 SAY 'Rate' GET RATES->RATE",            // another table's field
         "@ 11,1 SAY 'Name' GET M->MNAME",               // the variable of NAME
         "@ 12,1 SAY 'Left' + TRIM(name) GET m->where",  // 19
+        "@ 13,1 GET AMOUNT RANGE 0, maxamount",         // 20: READ works the RANGE out
     }));
     input.args = {"--mend", "-p", "CU"};
     GenResult found = check(input);
@@ -628,12 +630,15 @@ TEST(MendedCheck, CallersVariablesAndDbaseIINames) {
               "cust.fmt:19: GET m->where: where is a memory variable that neither the table nor the procedures "
               "create: EDITDATA, BLNKDISP and DISPDAT name it, so the calling program must create it ahead of DO "
               "CUADDREC, DO CUEDIT, DO CUEDITDATA, DO CUBLNKDISP or DO CUDISPDAT, or each stops with \"Variable "
-              "not found\"\n");
+              "not found\"\n"
+              "cust.fmt:20: GET AMOUNT: maxamount is a memory variable that neither the table nor the procedures "
+              "create: EDITDATA names it, so the calling program must create it ahead of DO CUADDREC, DO CUEDIT or "
+              "DO CUEDITDATA, or each stops with \"Variable not found\"\n");
     GenResult as_json = check(input, nullptr, {"--json"});
     nlohmann::json warnings = nlohmann::json::parse(as_json.out, nullptr, false)[0]["warnings"];
-    ASSERT_EQ(warnings.size(), 6u) << as_json.out;
-    const int rules[] = {22, 22, 22, 23, 23, 22};
-    const int lines[] = {11, 12, 13, 15, 16, 19};
+    ASSERT_EQ(warnings.size(), 7u) << as_json.out;
+    const int rules[] = {22, 22, 22, 23, 23, 22, 22};
+    const int lines[] = {11, 12, 13, 15, 16, 19, 20};
     for (std::size_t i = 0; i < warnings.size(); ++i) {
         EXPECT_EQ(warnings[i]["rule"], rules[i]) << i;
         EXPECT_EQ(warnings[i]["line"], lines[i]) << i;
