@@ -204,9 +204,27 @@ class CallerVariables {
 public:
     CallerVariables(const RunState& run, const VariableNames& names) : run_(run), names_(names) {}
 
-    // `what` is the statement's SAY or GET as shown; `procedures` those that name it.
+    // The SAY expression, in the procedures that name it.
     template <typename Warn>
-    void check(std::string_view expression, const std::string& what, unsigned procedures, Warn warn) {
+    void check_say(const FormatStatement& statement, unsigned procedures, Warn warn) {
+        check(statement.say_expression, "SAY ", statement.say_expression, procedures, warn);
+    }
+
+    // A GET's name, in the procedures that name the GET, and the expressions of its
+    // clauses, which EDITDATA's READ works out.
+    template <typename Warn>
+    void check_get(const FormatStatement& statement, unsigned procedures, Warn warn) {
+        check(statement.get_name, "GET ", statement.get_name, procedures, warn);
+        if ((procedures & kEditdata) == 0) return;
+        for (std::size_t i = 0; i < statement.read_clause_count; ++i)
+            check(statement.read_clauses[i], "GET ", statement.get_name, kEditdata, warn);
+    }
+
+private:
+    // The warning opens with `keyword` and `what`, the statement's SAY or GET as shown.
+    template <typename Warn>
+    void check(std::string_view expression, const char* keyword, std::string_view what, unsigned procedures,
+               Warn warn) {
         ExpressionNames scan(expression);
         ExpressionName found;
         while (scan.next(found)) {
@@ -215,25 +233,13 @@ public:
             if (!variable || names_.creates_variable(found.name)) continue;
             if (!told_.insert(key(found.name)).second) continue;
             std::vector<std::string> naming = procedure_names(procedures);
-            warn(what + ": " + as_text(found.name) +
+            warn(keyword + shown(what) + ": " + as_text(found.name) +
                  " is a memory variable that neither the table nor the procedures create: " + listed(naming, "and") +
                  (naming.size() == 1 ? " names" : " name") + " it, so the calling program must create it ahead of " +
                  calls(procedures) + ", or each stops with \"Variable not found\"");
         }
     }
 
-    // A GET's name, in the procedures that name the GET, and the expressions of its
-    // clauses, which EDITDATA's READ works out.
-    template <typename Warn>
-    void check_get(const FormatStatement& statement, unsigned procedures, Warn warn) {
-        std::string what = "GET " + as_text(statement.get_name);
-        check(statement.get_name, what, procedures, warn);
-        if ((procedures & kEditdata) == 0) return;
-        for (std::size_t i = 0; i < statement.read_clause_count; ++i)
-            check(statement.read_clauses[i], what, kEditdata, warn);
-    }
-
-private:
     static std::string key(std::string_view name) {
         std::string result(name.substr(0, kDbaseNameMax));
         for (char& c : result) c = ascii_upper(c);
@@ -372,8 +378,7 @@ private:
                 return;
             }
             check_say_field(line, statement);
-            callers_.check(statement.say_expression, "SAY " + shown(statement.say_expression), procedures,
-                           [&](const std::string& text) { warn(kCallerVariable, text); });
+            callers_.check_say(statement, procedures, [&](const std::string& text) { warn(kCallerVariable, text); });
         }
         if (statement.has_get)
             callers_.check_get(statement, procedures, [&](const std::string& text) { warn(kCallerVariable, text); });
@@ -573,8 +578,9 @@ public:
         // EDITDATA writes the SAY of a statement with a GET again, and so do BLNKDISP
         // and DISPDAT where the GET's place is not known without it.
         unsigned with_get = statement.has_get ? kEditdata | kBlnkdisp | kDispdat : 0u;
-        callers_.check(expression, "SAY " + shown(expression), kDispscrn | with_get,
-                       [&](const std::string& text) { warn(kCallerVariable, text); });
+        if (!expression.empty())
+            callers_.check_say(statement, kDispscrn | with_get,
+                               [&](const std::string& text) { warn(kCallerVariable, text); });
         if (!statement.has_get) return;
         callers_.check_get(statement, with_get, [&](const std::string& text) { warn(kCallerVariable, text); });
         if (target.names != VariableNames::Names::kField) return;
