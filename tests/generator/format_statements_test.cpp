@@ -239,6 +239,44 @@ TEST(FormatStatement, DeepNestingIsReadWhole) {
     EXPECT_EQ(statement.row, row);
 }
 
+// A line taken alone, as the checks of the textual rules read each line.
+TEST(FormatStatement, ALineAlone) {
+    struct Case {
+        const char* line;
+        bool alone;  // false: a `;` at its end continues the statement
+        StatementKind kind = StatementKind::kOther;
+    };
+    using K = StatementKind;
+    const Case cases[] = {
+        {"@ 3,1 SAY \"Name \";", false},
+        {"@ 3,1 SAY 'Name' ;   && the label", false},
+        {"@ 3,1 SAY 'a;'", true, K::kSayGet},
+        {"@ 3,1 SAY 'a'  && no;", true, K::kSayGet},
+        {"* a comment ;", true},  // a comment is one line
+        {"NOTE GET X ;", true},
+        {"@ 3,1 SAY &label", true, K::kNotUnderstood},
+        {"@ 3,1 SAY 'x' GET y VALID y > lo .AND. y < hi RANGE 1, top", true, K::kSayGet},
+    };
+    for (const Case& c : cases) {
+        FormatStatement statement;
+        statement.line = 7;
+        EXPECT_EQ(parse_line(c.line, statement), c.alone) << c.line;
+        if (!c.alone) continue;
+        EXPECT_EQ(statement.kind, c.kind) << c.line;
+        EXPECT_EQ(statement.line, 7) << c.line;
+    }
+    EXPECT_TRUE(is_comment_line("   * x"));
+    EXPECT_TRUE(is_comment_line("note x"));
+    EXPECT_FALSE(is_comment_line("NOTES = 1"));
+
+    FormatStatement statement;
+    ASSERT_TRUE(parse_line("@ 3,1 GET y PICTURE '99' VALID y > lo WHEN .T. RANGE 1, top", statement));
+    ASSERT_EQ(statement.read_clause_count, 3u);
+    EXPECT_EQ(statement.read_clauses[0], "y > lo");
+    EXPECT_EQ(statement.read_clauses[1], ".T.");
+    EXPECT_EQ(statement.read_clauses[2], "1, top");
+}
+
 TEST(FormatStatementHelpers, PicturesAndNumbers) {
     PictureParts parts;
     ASSERT_TRUE(split_picture("'@Z 9999999.99'", parts));
