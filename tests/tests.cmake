@@ -15,7 +15,7 @@ target_compile_definitions(scriblet_test_support PUBLIC
   SCRIBLET_BIN="$<TARGET_FILE:scriblet>"
   SCRIBLET_GEN_BIN="$<TARGET_FILE:scriblet-gen>")
 
-foreach(layer ui terminal files dbf settings generator driver command_line)
+foreach(layer ui terminal files dbf settings format generator driver command_line)
   file(GLOB layer_tests CONFIGURE_DEPENDS tests/${layer}/*_test.cpp)
   if(layer_tests)
     add_executable(${layer}_tests ${layer_tests})
