@@ -1,7 +1,10 @@
 // The textual rules of the format-file procedures.
 #include "format/format_rules.h"
 
+#include <cstring>
+
 #include "ascii.h"
+#include "byte_blocks.h"
 #include "format/format_text.h"
 
 namespace {
@@ -13,27 +16,36 @@ bool clause_word_at(std::string_view text, std::size_t at, std::string_view word
     return after == text.size() || text[after] == kBlank;
 }
 
-// The stop letters of each set as a table by byte, so the scan tests each byte once.
-struct StopTable {
-    bool stops[2][256] = {};
-    constexpr StopTable() {
-        for (int set = 0; set < 2; ++set) {
-            stops[set][static_cast<unsigned char>('S')] = true;
-            stops[set][static_cast<unsigned char>('G')] = true;
-            stops[set][static_cast<unsigned char>('\n')] = true;
-        }
-        stops[1][static_cast<unsigned char>('T')] = true;
+// RANGE, VALID or WHEN at text[at], in any case, followed by a blank or the end: a
+// clause that only a GET takes.
+bool get_only_clause_at(std::string_view text, std::size_t at) {
+    switch (ascii_upper(text[at])) {
+    case 'R': return clause_word_at(text, at, "RANGE");
+    case 'V': return clause_word_at(text, at, "VALID");
+    case 'W': return clause_word_at(text, at, "WHEN");
+    default: return false;
     }
-};
-constexpr StopTable kStopTable;
+}
 
 }  // namespace
 
 std::size_t find_stop_letter(std::string_view line, StopSet set) {
-    const bool* stops = kStopTable.stops[set == StopSet::kSayGetText ? 1 : 0];
-    for (std::size_t i = 0; i < line.size(); ++i)
-        if (stops[static_cast<unsigned char>(line[i])]) return i;
-    return kNoPosition;
+    if (set == StopSet::kSayGetText) return find_stop_letters(line).say_get_text;
+    return find_marked(line, 0, [](ByteBlock block) {
+        return (block == byte_of('S')) | (block == byte_of('G')) | (block == byte_of('\n'));
+    });
+}
+
+// One scan serves both sets: DISPSCRN's stop is the other procedures' unless it is a
+// T, and then theirs lies beyond it.
+StopLetters find_stop_letters(std::string_view line) {
+    std::size_t first = find_marked(line, 0, [](ByteBlock block) {
+        return (block == byte_of('S')) | (block == byte_of('G')) | (block == byte_of('T')) |
+               (block == byte_of('\n'));
+    });
+    if (first == kNoPosition || line[first] != 'T') return {first, first};
+    std::size_t after = find_stop_letter(line.substr(first + 1), StopSet::kSayGet);
+    return {after == kNoPosition ? kNoPosition : first + 1 + after, first};
 }
 
 bool alias_at(std::string_view text, std::size_t at, std::string_view alias) {
@@ -41,18 +53,52 @@ bool alias_at(std::string_view text, std::size_t at, std::string_view alias) {
     return same_ignoring_case(text.substr(at, alias.size()), alias);
 }
 
-std::size_t find_alias(std::string_view text, std::size_t from, std::string_view alias) {
-    if (from > text.size() || text.size() - from < alias.size()) return kNoPosition;
-    if (alias.empty()) return from;
-    // Only where the first character matches is the rest compared. A letter matches
-    // exactly the two bytes that equal it with the case bit set.
-    unsigned char first = static_cast<unsigned char>(alias[0]);
-    unsigned char mask = is_ascii_letter(static_cast<char>(first)) ? 0x20 : 0;
-    unsigned char wanted = first | mask;
-    std::size_t last = text.size() - alias.size();
-    for (std::size_t at = from; at <= last; ++at)
-        if ((static_cast<unsigned char>(text[at]) | mask) == wanted && alias_at(text, at, alias))
-            return at;
+namespace {
+
+// 0x20 in the lanes where the block holds a letter, 0 elsewhere.
+ByteBlock case_bits(ByteBlock block) {
+    ByteBlock lower = block | byte_of(0x20);
+    return __builtin_convertvector((lower >= byte_of('a')) & (lower <= byte_of('z')), ByteBlock) & byte_of(0x20);
+}
+
+}  // namespace
+
+AliasPrefix::AliasPrefix(std::string_view alias) : text_(alias) {
+    if (alias.size() > kBlockBytes) return;  // compared byte by byte
+    ByteBlock own = load_short_block(alias.data(), alias.size());
+    fold_ = case_bits(own);
+    wanted_ = own | fold_;
+    char at_end[kBlockBytes] = {};
+    std::memcpy(at_end + kBlockBytes - alias.size(), alias.data(), alias.size());
+    own = load_block(at_end);
+    fold_at_end_ = case_bits(own);
+    wanted_at_end_ = own | fold_at_end_;
+}
+
+bool AliasPrefix::begins_at(std::string_view text, std::size_t at) const {
+    std::size_t size = text_.size();
+    if (size > kBlockBytes || at + size < kBlockBytes) return alias_at(text, at, text_);
+    if (text.size() - at >= kBlockBytes)
+        return first_mark((load_block(text.data() + at) | fold_) != wanted_) >= size;
+    std::size_t start = at + size - kBlockBytes;
+    return first_mark((load_block(text.data() + start) | fold_at_end_) != wanted_at_end_, kBlockBytes - size) ==
+           kBlockBytes;
+}
+
+// Only where the first byte matches is the rest compared.
+std::size_t find_alias(std::string_view text, std::size_t from, const AliasPrefix& alias) {
+    std::size_t size = alias.text().size();
+    if (from > text.size() || text.size() - from < size) return kNoPosition;
+    if (size == 0) return from;
+    char first = alias.text()[0];
+    unsigned char fold = is_ascii_letter(first) ? 0x20 : 0;
+    unsigned char wanted = byte_of(first) | fold;
+    std::size_t last = text.size() - size;
+    for (std::size_t at = from; at <= last; ++at) {
+        at = find_marked(text, at, [&](ByteBlock block) { return (block | fold) == wanted; });
+        if (at == kNoPosition || at > last) return kNoPosition;
+        if (alias.begins_at(text, at)) return at;
+    }
     return kNoPosition;
 }
 
@@ -68,12 +114,12 @@ std::string_view without_line_feed(std::string_view line) {
 }
 
 std::string_view field_token(std::string_view line, std::size_t keyword) {
-    std::size_t at = keyword;
-    while (at < line.size() && line[at] != kBlank) ++at;
-    while (at < line.size() && line[at] == kBlank) ++at;
-    std::size_t start = at;
-    while (at < line.size() && line[at] != kBlank) ++at;
-    return line.substr(start, at - start);
+    std::size_t start = line.find(kBlank, keyword);
+    if (start != kNoPosition)
+        start = find_marked(line, start, [](ByteBlock block) { return block != byte_of(kBlank); });
+    if (start == kNoPosition) return {};
+    std::size_t end = line.find(kBlank, start);
+    return line.substr(start, end == kNoPosition ? kNoPosition : end - start);
 }
 
 std::string_view token_field_name(std::string_view token, std::size_t alias_length) {
@@ -81,27 +127,26 @@ std::string_view token_field_name(std::string_view token, std::size_t alias_leng
     return token.substr(alias_length);
 }
 
+// Only blanks and quotes can change what is kept: the search jumps from one to the next.
 std::size_t say_clause_length(std::string_view text) {
-    static constexpr std::string_view kGetOnlyClauses[] = {"RANGE", "VALID", "WHEN"};
-    char quote = 0;  // the quote character of the string we are in, or 0
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (quote != 0) {
-            if (c == quote) quote = 0;
+    std::size_t at = 0;
+    for (;;) {
+        at = find_marked(text, at, [](ByteBlock block) {
+            return (block == byte_of(kBlank)) | (block == byte_of('\'')) | (block == byte_of('"'));
+        });
+        if (at == kNoPosition) return text.size();
+        if (text[at] != kBlank) {
+            std::size_t close = text.find(text[at], at + 1);
+            if (close == kNoPosition) return text.size();
+            at = close + 1;
             continue;
         }
-        if (c == '\'' || c == '"') {
-            quote = c;
-            continue;
-        }
-        // Only the first blank of a run can start the cut.
-        if (c != kBlank || (i > 0 && text[i - 1] == kBlank)) continue;
-        std::size_t word = i;
-        while (word < text.size() && text[word] == kBlank) ++word;
-        for (std::string_view clause : kGetOnlyClauses)
-            if (clause_word_at(text, word, clause)) return i;
+        // The first blank of a run: the cut is before it when a GET-only clause follows.
+        std::size_t word = find_marked(text, at, [](ByteBlock block) { return block != byte_of(kBlank); });
+        if (word == kNoPosition) return text.size();
+        if (get_only_clause_at(text, word)) return at;
+        at = word;
     }
-    return text.size();
 }
 
 int blank_width(const FieldDescriptor& field, bool mend) {
@@ -121,21 +166,18 @@ FormatLineReader::FormatLineReader(std::FILE* file, const RunState& run, const V
 bool FormatLineReader::next(FormatLine& line) {
     std::string_view piece;
     if (!pieces_.next(piece)) return false;
-    line = FormatLine{};
+    line.token = {};
+    line.token_name = {};
+    line.field = -1;
     line.continued = !line_ended_;
     if (line_ended_) ++line_number_;
     line_ended_ = !piece.empty() && piece.back() == '\n';
     line.line = line_number_;
     line.piece = piece;
     line.text = strip_line_end(piece);
-    // One scan serves both sets: DISPSCRN's stop is the other procedures' unless it is
-    // a T, and then theirs lies beyond it.
-    line.screen_stop = find_stop_letter(line.text, StopSet::kSayGetText);
-    line.stop = line.screen_stop;
-    if (line.stop != kNoPosition && line.text[line.stop] == 'T') {
-        std::size_t after = find_stop_letter(line.text.substr(line.stop + 1), StopSet::kSayGet);
-        line.stop = after == kNoPosition ? kNoPosition : line.stop + 1 + after;
-    }
+    StopLetters stops = find_stop_letters(line.text);
+    line.stop = stops.say_get;
+    line.screen_stop = stops.say_get_text;
     if (line.stop_letter() == 'G') {
         line.token = field_token(line.text, line.stop);
         line.token_name = token_field_name(line.token, alias_length_);

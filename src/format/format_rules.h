@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "byte_blocks.h"
 #include "dbf/dbf.h"
 #include "format/format_reader.h"
 #include "format/variable_names.h"
@@ -23,12 +24,37 @@ enum class StopSet { kSayGet, kSayGetText };
 // first.
 std::size_t find_stop_letter(std::string_view line, StopSet set);
 
+// Both stop letters of a line from one scan: the first of S, G and the line feed, and
+// the first of those and T.
+struct StopLetters {
+    std::size_t say_get;
+    std::size_t say_get_text;
+};
+StopLetters find_stop_letters(std::string_view line);
+
 // True when the alias prefix begins at text[at], compared over its whole length with
 // A to Z matched regardless of case and every other byte matched exactly.
 bool alias_at(std::string_view text, std::size_t at, std::string_view alias);
 
+// The alias prefix made ready to be compared sixteen bytes at a time: where it has a
+// letter, a byte of the text and its own are compared with the case bit set in both.
+class AliasPrefix {
+public:
+    explicit AliasPrefix(std::string_view alias);
+    std::string_view text() const { return text_; }
+    // alias_at, for this alias; `at` leaves room for the whole alias in the text.
+    bool begins_at(std::string_view text, std::size_t at) const;
+
+private:
+    std::string_view text_;
+    // The alias in a block's first lanes, and in its last ones, for a text that ends
+    // less than a block after `at`.
+    ByteBlock fold_ = {}, wanted_ = {};
+    ByteBlock fold_at_end_ = {}, wanted_at_end_ = {};
+};
+
 // The first position at or after `from` where the alias prefix begins, or kNoPosition.
-std::size_t find_alias(std::string_view text, std::size_t from, std::string_view alias);
+std::size_t find_alias(std::string_view text, std::size_t from, const AliasPrefix& alias);
 
 // The line without the carriage returns and line feeds at its end.
 std::string_view strip_line_end(std::string_view line);

@@ -5,33 +5,40 @@
 
 #include <charconv>
 #include <iterator>
+#include <memory>
 #include <string_view>
 
 #include "files/files.h"
 #include "format/format_rules.h"
+#include "generator/held_body.h"
 
 namespace {
 
-// Copies the line from its stop letter on, the first alias prefix there replaced by the
-// variable prefix. A piece that came without a line feed gets one, so that the next
-// output line does not run on.
-void write_with_variable(const RunState& run, ProcedureWriter& out, std::string_view line,
-                         std::size_t stop) {
-    std::string_view alias = run.alias_prefix;
-    std::size_t found = find_alias(line, stop, alias);
-    if (found == kNoPosition) {
-        out.write_output(line);
-    } else {
-        out.write_output(line.substr(0, found));
-        out.write_output(run.settings.variable_prefix);
-        out.write_output(line.substr(found + alias.size()));
-    }
-    if (line.empty() || line.back() != '\n') out.write_output("\n");
-}
+// What every line of a run is written with.
+struct LineContext {
+    LineContext(const RunState& run, const VariableNames& variable_names)
+        : names(variable_names), alias(run.alias_prefix), variable_prefix(run.settings.variable_prefix) {}
+    const VariableNames& names;
+    AliasPrefix alias;
+    std::string_view variable_prefix;
+};
 
-void write_copied(ProcedureWriter& out, std::string_view line) {
-    out.write_output(line);
-    if (line.empty() || line.back() != '\n') out.write_output("\n");
+// Copies the line from its stop letter on, the first alias prefix there replaced by the
+// variable prefix, and ends it: a piece that came without a line feed gets one, so that
+// the next output line does not run on. The piece holds no line feed but its last
+// byte, so its text goes over in runs.
+void write_with_variable(const LineContext& context, ProcedureWriter& out, std::string_view piece,
+                         std::size_t stop) {
+    std::string_view line = without_line_feed(piece);
+    std::size_t found = find_alias(line, stop, context.alias);
+    if (found == kNoPosition) {
+        out.write_run(line);
+    } else {
+        out.write_run(line.substr(0, found));
+        out.write_output(context.variable_prefix);
+        out.write_run(line.substr(found + context.alias.text().size()));
+    }
+    out.end_line();
 }
 
 // The width a blanking SAY needs for the field a GET names: by its type, else the
@@ -39,53 +46,122 @@ void write_copied(ProcedureWriter& out, std::string_view line) {
 void write_blank_width(ProcedureWriter& out, const FieldDescriptor* field, std::string_view token) {
     int width = field == nullptr ? kNoBlankWidth : blank_width(*field, false);
     if (width == kNoBlankWidth) {
-        out.write_output("LEN(");
-        out.write_output(token);
-        out.write_output("))");
+        out.write_run("LEN(");
+        out.write_run(token);
+        out.write_run("))");
         return;
     }
-    char number[8];
+    char number[32];  // room beyond the digits for the run copy's fixed-size moves
     auto result = std::to_chars(number, number + sizeof number, width);
-    out.write_output(std::string_view(number, static_cast<std::size_t>(result.ptr - number)));
-    out.write_output(")   &&");
+    out.write_run(std::string_view(number, static_cast<std::size_t>(result.ptr - number)));
+    out.write_run(")   &&");
+    // From the data file's header: whatever bytes it holds.
     out.write_output(field_name(*field));
 }
 
-constexpr FormatProcedure kInFileOrder[] = {FormatProcedure::kEditdata, FormatProcedure::kDispscrn,
-                                            FormatProcedure::kBlnkdisp, FormatProcedure::kDispdat};
+// What each procedure writes for one line of the format file.
+void editdata_line(const LineContext& context, const FormatLine& line, ProcedureWriter& out) {
+    if (line.stop_letter() == 'G') write_with_variable(context, out, line.piece, line.stop);
+}
 
+void dispscrn_line(const LineContext& context, const FormatLine& line, ProcedureWriter& out) {
+    char letter = line.screen_stop_letter();
+    if (letter == 'T') {
+        out.write_run(without_line_feed(line.piece));
+        out.end_line();
+    } else if (letter == 'S') {
+        write_with_variable(context, out, line.piece, line.screen_stop);
+    }
+}
+
+void blnkdisp_line(const LineContext& context, const FormatLine& line, ProcedureWriter& out) {
+    if (line.stop_letter() != 'G') return;
+    out.write_run(line.text.substr(0, line.stop));
+    out.write_run("SAY SPACE(");
+    write_blank_width(out, line.field < 0 ? nullptr : &context.names.field(line.field), line.token);
+    out.end_line();
+}
+
+void dispdat_line(const LineContext&, const FormatLine& line, ProcedureWriter& out) {
+    // Three characters from the G: the GET keyword that SAY replaces.
+    constexpr std::size_t kKeywordLength = 3;
+    if (line.stop_letter() != 'G') return;
+    std::string_view text = without_line_feed(line.piece);
+    out.write_run(text.substr(0, line.stop));
+    out.write_run("SAY");
+    if (text.size() - line.stop >= kKeywordLength) {
+        std::string_view clauses = text.substr(line.stop + kKeywordLength);
+        out.write_run(clauses.substr(0, say_clause_length(clauses)));
+    }
+    out.end_line();
+}
+
+using LineWriter = void (*)(const LineContext&, const FormatLine&, ProcedureWriter&);
+constexpr LineWriter kLineWriters[] = {editdata_line, dispscrn_line, blnkdisp_line, dispdat_line};
+
+void write_body(const RunState& run, const VariableNames& names, ProcedureWriter& out, std::FILE* format,
+                FormatProcedure procedure) {
+    LineWriter write_line = kLineWriters[static_cast<int>(procedure)];
+    LineContext context(run, names);
+    FormatLineReader reader(format, run, names);
+    FormatLine line;
+    while (reader.next(line) && !out.failed()) write_line(context, line, out);
+}
+
+// The textual rules' bodies: each line of the file scanned once, for all four.
 class TextualBodies final : public FormatBodies {
 public:
     TextualBodies(const RunState& run, const VariableNames& names) : run_(run), names_(names) {}
 
-    void write_body(FormatProcedure procedure, std::FILE* format, ProcedureWriter& out) override {
-        constexpr FormatBody kBodies[] = {write_editdata, write_dispscrn, write_blnkdisp, write_dispdat};
-        kBodies[static_cast<int>(procedure)](run_, names_, out, format);
+    void write_all(std::FILE* format, ProcedureWriter* const (&writers)[4]) override {
+        LineContext context(run_, names_);
+        FormatLineReader reader(format, run_, names_);
+        FormatLine line;
+        while (reader.next(line) && !writers[0]->failed()) {
+            editdata_line(context, line, *writers[0]);
+            dispscrn_line(context, line, *writers[1]);
+            blnkdisp_line(context, line, *writers[2]);
+            dispdat_line(context, line, *writers[3]);
+        }
     }
-    bool opens_anew() const override { return true; }
+    void write_one(FormatProcedure procedure, std::FILE* format, ProcedureWriter& out) override {
+        write_body(run_, names_, out, format, procedure);
+    }
 
 private:
     const RunState& run_;
     const VariableNames& names_;
 };
 
+constexpr FormatProcedure kHeldProcedures[] = {FormatProcedure::kDispscrn, FormatProcedure::kBlnkdisp,
+                                               FormatProcedure::kDispdat};
+
 }  // namespace
 
+// One reading serves all four, so all four see the file as it was at that reading.
 void write_format_procedures(const RunState& run, ProcedureWriter& out, GenerationReport& report,
                              FormatBodies& bodies) {
     bool wanted = !run.settings.no_format_file;
     std::FILE* format = wanted ? open_format_file(format_file_of(run.settings)) : nullptr;
     if (wanted && format == nullptr)
         report.format_file_missing(format_file_missing_message(run.settings.format_file_name).c_str());
-    for (FormatProcedure procedure : kInFileOrder) {
-        if (out.failed()) break;
-        if (wanted && procedure != FormatProcedure::kEditdata && bodies.opens_anew()) {
-            // Read anew from its first line: a file gone since says nothing more.
-            if (format != nullptr) std::fclose(format);
-            format = open_format_file(format_file_of(run.settings));
+    // On the heap: each holds a block, more than a small stack should carry.
+    auto held = format == nullptr ? nullptr : std::make_unique<HeldBody[]>(std::size(kHeldProcedures));
+    if (!out.failed()) {
+        write_format_procedure_start(run, out, FormatProcedure::kEditdata);
+        if (format != nullptr) {
+            ProcedureWriter* const writers[4] = {&out, &held[0].writer(), &held[1].writer(), &held[2].writer()};
+            bodies.write_all(format, writers);
         }
+        write_format_procedure_end(out, FormatProcedure::kEditdata);
+    }
+    for (std::size_t i = 0; i < std::size(kHeldProcedures) && !out.failed(); ++i) {
+        FormatProcedure procedure = kHeldProcedures[i];
         write_format_procedure_start(run, out, procedure);
-        if (format != nullptr) bodies.write_body(procedure, format, out);
+        if (format != nullptr && !held[i].copy_to(out)) {
+            std::rewind(format);
+            bodies.write_one(procedure, format, out);
+        }
         write_format_procedure_end(out, procedure);
     }
     if (format != nullptr) std::fclose(format);
@@ -98,48 +174,17 @@ void write_textual_format_procedures(const RunState& run, const VariableNames& n
 }
 
 void write_editdata(const RunState& run, const VariableNames& names, ProcedureWriter& out, std::FILE* format) {
-    FormatLineReader reader(format, run, names);
-    FormatLine line;
-    while (reader.next(line))
-        if (line.stop_letter() == 'G') write_with_variable(run, out, line.piece, line.stop);
+    write_body(run, names, out, format, FormatProcedure::kEditdata);
 }
 
 void write_dispscrn(const RunState& run, const VariableNames& names, ProcedureWriter& out, std::FILE* format) {
-    FormatLineReader reader(format, run, names);
-    FormatLine line;
-    while (reader.next(line)) {
-        char letter = line.screen_stop_letter();
-        if (letter == 'T') write_copied(out, line.piece);
-        else if (letter == 'S') write_with_variable(run, out, line.piece, line.screen_stop);
-    }
+    write_body(run, names, out, format, FormatProcedure::kDispscrn);
 }
 
 void write_blnkdisp(const RunState& run, const VariableNames& names, ProcedureWriter& out, std::FILE* format) {
-    FormatLineReader reader(format, run, names);
-    FormatLine line;
-    while (reader.next(line)) {
-        if (line.stop_letter() != 'G') continue;
-        out.write_output(line.text.substr(0, line.stop));
-        out.write_output("SAY SPACE(");
-        write_blank_width(out, line.field < 0 ? nullptr : &names.field(line.field), line.token);
-        out.write_output("\n");
-    }
+    write_body(run, names, out, format, FormatProcedure::kBlnkdisp);
 }
 
 void write_dispdat(const RunState& run, const VariableNames& names, ProcedureWriter& out, std::FILE* format) {
-    // Three characters from the G: the GET keyword that SAY replaces.
-    constexpr std::size_t kKeywordLength = 3;
-    FormatLineReader reader(format, run, names);
-    FormatLine line;
-    while (reader.next(line)) {
-        if (line.stop_letter() != 'G') continue;
-        std::string_view text = without_line_feed(line.piece);
-        out.write_output(text.substr(0, line.stop));
-        out.write_output("SAY");
-        if (text.size() - line.stop >= kKeywordLength) {
-            std::string_view clauses = text.substr(line.stop + kKeywordLength);
-            out.write_output(clauses.substr(0, say_clause_length(clauses)));
-        }
-        out.write_output("\n");
-    }
+    write_body(run, names, out, format, FormatProcedure::kDispdat);
 }

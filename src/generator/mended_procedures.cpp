@@ -39,78 +39,6 @@ private:
     std::size_t length_ = 0;
 };
 
-// A body written while an earlier procedure's is, kept until its turn: in a block of
-// memory, and past it in a temporary file, so memory stays the same for a format file
-// of any size. When no temporary file can be had the body is lost, and its procedure
-// reads the format file again instead.
-class HeldBody {
-public:
-    HeldBody() : block_(new char[kBlock]) {}
-    HeldBody(const HeldBody&) = delete;
-    HeldBody& operator=(const HeldBody&) = delete;
-    ~HeldBody() {
-        if (spill_ != nullptr) std::fclose(spill_);
-    }
-
-    // Held as written; the copy into the procedure file ends each line in CR LF.
-    void write_output(std::string_view text) {
-        if (kBlock - used_ < text.size()) {
-            if (!spill(std::string_view(block_.get(), used_)) || !spill(text)) lost_ = true;
-            used_ = 0;
-            return;
-        }
-        char* to = block_.get() + used_;
-        if (text.size() <= kShortPiece) {
-            for (char c : text) *to++ = c;  // most pieces: a few characters, no call
-        } else {
-            std::memcpy(to, text.data(), text.size());
-        }
-        used_ += text.size();
-    }
-
-    // The whole body to the procedure file; false when it was lost before any of it
-    // was written. A temporary file that fails to read back fails the procedure file.
-    bool copy_to(ProcedureWriter& out) {
-        std::string_view rest(block_.get(), used_);
-        if (lost_) return false;
-        if (spill_ == nullptr) {
-            out.write_output(rest);
-            return true;
-        }
-        if (!spill(rest) || std::fflush(spill_) != 0) return false;
-        std::rewind(spill_);
-        std::size_t left = spilled_;
-        while (left > 0) {
-            std::size_t got = std::fread(block_.get(), 1, left < kBlock ? left : kBlock, spill_);
-            if (got == 0) {
-                out.fail(errno != 0 ? errno : EIO);
-                return true;
-            }
-            out.write_output(std::string_view(block_.get(), got));
-            left -= got;
-        }
-        return true;
-    }
-
-private:
-    static constexpr std::size_t kBlock = std::size_t{64} * 1024;
-    static constexpr std::size_t kShortPiece = 16;
-
-    bool spill(std::string_view text) {
-        if (lost_ || text.empty()) return !lost_;
-        if (spill_ == nullptr) spill_ = std::tmpfile();
-        if (spill_ == nullptr) return false;
-        spilled_ += text.size();
-        return std::fwrite(text.data(), 1, text.size(), spill_) == text.size();
-    }
-
-    std::unique_ptr<char[]> block_;
-    std::size_t used_ = 0;
-    std::FILE* spill_ = nullptr;
-    std::size_t spilled_ = 0;
-    bool lost_ = false;
-};
-
 // What the four procedures ask of a statement, worked out once for all of them.
 struct StatementFacts {
     VariableNames::Target target;  // what its GET names, when it has one
@@ -148,11 +76,10 @@ void learn(const VariableNames& names, const FormatStatement& statement, Stateme
     }
 }
 
-// Out: the procedure file's writer, or a HeldBody.
-template <typename Out>
+// One procedure's body, to the procedure file or to a held body's writer.
 class MendedBody {
 public:
-    MendedBody(const VariableNames& names, Out& out, FormatProcedure procedure)
+    MendedBody(const VariableNames& names, ProcedureWriter& out, FormatProcedure procedure)
         : names_(names), out_(out), procedure_(procedure) {
         if (procedure != FormatProcedure::kEditdata) return;
         for (int i = 0; i < names.field_count(); ++i) templates_.push_back(numeric_template(names.field(i)));
@@ -342,65 +269,44 @@ private:
     }
 
     const VariableNames& names_;
-    Out& out_;
+    ProcedureWriter& out_;
     FormatProcedure procedure_;
     std::string scratch_;
     std::vector<std::string> templates_;  // EDITDATA's: each field's numeric template, or ""
 };
 
-constexpr FormatProcedure kHeldProcedures[] = {FormatProcedure::kDispscrn, FormatProcedure::kBlnkdisp,
-                                               FormatProcedure::kDispdat};
-
-// One procedure's body on its own, from the format file's start.
-void write_body_again(const VariableNames& names, ProcedureWriter& out, std::FILE* format,
-                      FormatProcedure procedure) {
-    std::rewind(format);
-    MendedBody<ProcedureWriter> body(names, out, procedure);
-    StatementReader reader(format);
-    FormatStatement statement;
-    StatementFacts facts;
-    while (reader.next(statement)) {
-        learn(names, statement, facts);
-        body.write(statement, facts);
-    }
-}
-
-// The mend's bodies: EDITDATA's written as the file is read, once, the other three
-// held meanwhile and copied in their turn.
+// The mend's bodies: all four from one reading of the statements, or one alone.
 class MendedBodies final : public FormatBodies {
 public:
-    explicit MendedBodies(const VariableNames& names)
-        : names_(names), later_{{names, held_[0], kHeldProcedures[0]},
-                                {names, held_[1], kHeldProcedures[1]},
-                                {names, held_[2], kHeldProcedures[2]}} {}
+    explicit MendedBodies(const VariableNames& names) : names_(names) {}
 
-    void write_body(FormatProcedure procedure, std::FILE* format, ProcedureWriter& out) override {
-        if (procedure == FormatProcedure::kEditdata) {
-            write_all(format, out);
-            return;
+    void write_all(std::FILE* format, ProcedureWriter* const (&writers)[4]) override {
+        MendedBody bodies[] = {{names_, *writers[0], FormatProcedure::kEditdata},
+                               {names_, *writers[1], FormatProcedure::kDispscrn},
+                               {names_, *writers[2], FormatProcedure::kBlnkdisp},
+                               {names_, *writers[3], FormatProcedure::kDispdat}};
+        StatementReader reader(format);
+        FormatStatement statement;
+        StatementFacts facts;
+        while (reader.next(statement) && !writers[0]->failed()) {
+            learn(names_, statement, facts);
+            for (MendedBody& body : bodies) body.write(statement, facts);
         }
-        for (std::size_t i = 0; i < std::size(kHeldProcedures); ++i)
-            if (kHeldProcedures[i] == procedure && !held_[i].copy_to(out))
-                write_body_again(names_, out, format, procedure);
     }
-    bool opens_anew() const override { return false; }
 
-private:
-    void write_all(std::FILE* format, ProcedureWriter& out) {
-        MendedBody<ProcedureWriter> editdata(names_, out, FormatProcedure::kEditdata);
+    void write_one(FormatProcedure procedure, std::FILE* format, ProcedureWriter& out) override {
+        MendedBody body(names_, out, procedure);
         StatementReader reader(format);
         FormatStatement statement;
         StatementFacts facts;
         while (reader.next(statement) && !out.failed()) {
             learn(names_, statement, facts);
-            editdata.write(statement, facts);
-            for (MendedBody<HeldBody>& body : later_) body.write(statement, facts);
+            body.write(statement, facts);
         }
     }
 
+private:
     const VariableNames& names_;
-    HeldBody held_[std::size(kHeldProcedures)];
-    MendedBody<HeldBody> later_[std::size(kHeldProcedures)];
 };
 
 }  // namespace

@@ -5,12 +5,19 @@
 #include <cerrno>
 #include <cstring>
 
+#include "byte_blocks.h"
 #include "files/files.h"
 
 bool OutputFileSink::write(const char* data, std::size_t size) { return file_.write(data, size); }
 
-// Line feeds found by the C library's block search, the runs between them copied whole.
+// Line feeds found by the C library's block search, the runs between them copied whole;
+// a text shorter than a block is searched as one block, without a call.
 void ProcedureWriter::write_output(std::string_view text) {
+    if (text.size() < kBlockBytes &&
+        first_mark(load_short_block(text.data(), text.size()) == byte_of('\n')) >= text.size()) {
+        write_run(text);
+        return;
+    }
     while (!text.empty()) {
         const void* line_feed = std::memchr(text.data(), '\n', text.size());
         if (line_feed == nullptr) {

@@ -36,13 +36,16 @@ public:
     // Text the caller knows to hold no line feed (a format line's piece without its
     // own, found by the reader), copied whole without another search.
     void write_run(std::string_view text) {
-        if (text.size() <= sizeof buffer_ - used_) {
-            std::memcpy(buffer_ + used_, text.data(), text.size());
-            used_ += text.size();
-        } else {
+        std::size_t size = text.size();
+        if (size > sizeof buffer_ - used_) {
             write_long_run(text);
+            return;
         }
+        copy_run(buffer_ + used_, text.data(), size);
+        used_ += size;
     }
+    // Bytes already in file form (a held body's), copied as they stand.
+    void write_converted(std::string_view bytes) { write_run(bytes); }
     // The "\r\n" that ends a line.
     void end_line() {
         if (sizeof buffer_ - used_ < 2) drain();
@@ -52,6 +55,8 @@ public:
     // Hands everything buffered to the sink; false when any write has failed.
     bool flush();
     bool failed() const { return failed_; }
+    // What is written but not yet handed to the sink, in file form.
+    std::string_view buffered() const { return {buffer_, used_}; }
     // The errno of the failed write, kept from the moment it failed (0 when none did).
     int error() const { return error_; }
     // For a failure found outside the writes (with its errno): nothing more is
@@ -62,6 +67,23 @@ public:
     }
 
 private:
+    // Most runs are a few bytes long: two moves of a fixed size that overlap as needed
+    // copy them without a call.
+    static void copy_run(char* to, const char* from, std::size_t size) {
+        if (size > 16) {
+            std::memcpy(to, from, size);
+        } else if (size >= 8) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + size - 8, from + size - 8, 8);
+        } else if (size >= 4) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + size - 4, from + size - 4, 4);
+        } else if (size > 0) {
+            to[0] = from[0];
+            to[size / 2] = from[size / 2];
+            to[size - 1] = from[size - 1];
+        }
+    }
     void write_long_run(std::string_view text);
     // Hands the buffer to the sink and empties it; after a failure it only empties it.
     void drain();

@@ -1,0 +1,75 @@
+// Held bodies: the writer's own buffer first, then a temporary file read back in blocks.
+#include "generator/held_body.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// A file in the system's temporary folder that no name leads to, so it goes with the
+// process whatever ends it.
+int unnamed_temporary_file() {
+    std::FILE* file = std::tmpfile();
+    if (file == nullptr) return -1;
+    int fd = fcntl(fileno(file), F_DUPFD_CLOEXEC, 0);
+    int error = errno;
+    std::fclose(file);
+    errno = error;
+    return fd;
+}
+
+}  // namespace
+
+SpillSink::~SpillSink() {
+    if (fd_ >= 0) close(fd_);
+}
+
+bool SpillSink::write(const char* data, std::size_t size) {
+    if (fd_ < 0 && (fd_ = unnamed_temporary_file()) < 0) return false;
+    while (size > 0) {
+        ssize_t written = ::write(fd_, data, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            if (written == 0) errno = ENOSPC;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+        size_ += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+bool SpillSink::copy_to(ProcedureWriter& out) const {
+    constexpr std::size_t kBlock = std::size_t{1} << 16;
+    auto block = std::make_unique<char[]>(kBlock);
+    std::size_t done = 0;
+    while (done < size_ && !out.failed()) {
+        std::size_t want = size_ - done < kBlock ? size_ - done : kBlock;
+        ssize_t got = pread(fd_, block.get(), want, static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            if (got == 0) errno = EIO;
+            return false;
+        }
+        out.write_converted(std::string_view(block.get(), static_cast<std::size_t>(got)));
+        done += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+bool HeldBody::copy_to(ProcedureWriter& out) {
+    if (spill_.empty()) {
+        // A body lost at its first block failed there and holds nothing.
+        if (writer_.failed()) return false;
+        out.write_converted(writer_.buffered());
+        return true;
+    }
+    if (!writer_.flush()) return false;
+    if (!spill_.copy_to(out)) out.fail(errno != 0 ? errno : EIO);
+    return true;
+}

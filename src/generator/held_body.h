@@ -1,0 +1,47 @@
+// A procedure's body written while an earlier one's is, kept until its turn.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "generator/writer.h"
+
+// The spill of a held body: a temporary file, made when the first block comes, that
+// no name leads to. Its bytes are in file form already.
+class SpillSink final : public OutputSink {
+public:
+    SpillSink() = default;
+    SpillSink(const SpillSink&) = delete;
+    SpillSink& operator=(const SpillSink&) = delete;
+    ~SpillSink() override;
+
+    bool write(const char* data, std::size_t size) override;
+    // Nothing handed over yet: the whole body is still in its writer's buffer.
+    bool empty() const { return size_ == 0; }
+    // Every byte handed over, in order, to out; false (errno set) when one cannot be read.
+    bool copy_to(ProcedureWriter& out) const;
+
+private:
+    int fd_ = -1;
+    std::size_t size_ = 0;
+};
+
+// The body is written through writer() as any procedure's is, each line feed already
+// CR LF: the first block stays in the writer's buffer, the rest goes to a temporary
+// file, so memory stays the same for a format file of any size.
+class HeldBody {
+public:
+    HeldBody() = default;
+    HeldBody(const HeldBody&) = delete;
+    HeldBody& operator=(const HeldBody&) = delete;
+
+    ProcedureWriter& writer() { return writer_; }
+    // The whole body to the procedure file. false, with nothing of it written, when it
+    // was lost (no temporary file could be had or written): then it has to be made
+    // again. A temporary file that fails to read back fails the procedure file.
+    bool copy_to(ProcedureWriter& out);
+
+private:
+    SpillSink spill_;
+    ProcedureWriter writer_{spill_};
+};

@@ -1,0 +1,31 @@
+// A held body comes back whole, in file form, whether it stayed in its writer's block
+// or went on to the temporary file, and across the block's edge.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "generator/held_body.h"
+#include "procedure_text.h"
+
+namespace {
+
+constexpr std::size_t kBlock = std::size_t{1} << 16;
+
+TEST(HeldBody, ComesBackAsWrittenFromMemoryAndFromTheTemporaryFile) {
+    for (std::size_t lines : {std::size_t{0}, std::size_t{1}, kBlock / 20 - 1, kBlock / 20 + 1, 3 * kBlock / 20 + 7}) {
+        std::string text;
+        for (std::size_t i = 0; i < lines; ++i) text += "@ " + std::to_string(i % 24) + ",1 SAY 'x'\n";
+        auto held = std::make_unique<HeldBody>();
+        held->writer().write_output(text);
+        StringSink sink;
+        auto out = std::make_unique<ProcedureWriter>(sink);
+        out->write_output("PROCEDURE X\n");
+        EXPECT_TRUE(held->copy_to(*out)) << lines << " lines";
+        out->write_output("RETURN\n");
+        EXPECT_TRUE(out->flush());
+        EXPECT_EQ(sink.bytes, crlf("PROCEDURE X\n" + text + "RETURN\n")) << lines << " lines";
+    }
+}
+
+}  // namespace
