@@ -5,19 +5,12 @@
 #include <cerrno>
 #include <cstring>
 
-#include "byte_blocks.h"
 #include "files/files.h"
 
 bool OutputFileSink::write(const char* data, std::size_t size) { return file_.write(data, size); }
 
-// Line feeds found by the C library's block search, the runs between them copied whole;
-// a text shorter than a block is searched as one block, without a call.
-void ProcedureWriter::write_output(std::string_view text) {
-    if (text.size() < kBlockBytes &&
-        first_mark(load_short_block(text.data(), text.size()) == byte_of('\n')) >= text.size()) {
-        write_run(text);
-        return;
-    }
+// Line feeds found by the C library's block search, the runs between them copied whole.
+void ProcedureWriter::write_lines(std::string_view text) {
     while (!text.empty()) {
         const void* line_feed = std::memchr(text.data(), '\n', text.size());
         if (line_feed == nullptr) {
@@ -40,6 +33,20 @@ void ProcedureWriter::write_long_run(std::string_view text) {
         std::memcpy(buffer_ + used_, text.data(), take);
         used_ += take;
         text.remove_prefix(take);
+    }
+}
+
+// A block as large as the buffer goes to the sink as it stands, after what is
+// buffered: copying it first would gain nothing.
+void ProcedureWriter::write_converted(std::string_view bytes) {
+    if (bytes.size() < sizeof buffer_) {
+        write_run(bytes);
+        return;
+    }
+    drain();
+    if (!failed_ && !sink_.write(bytes.data(), bytes.size())) {
+        failed_ = true;
+        error_ = errno;
     }
 }
 

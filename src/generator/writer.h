@@ -31,8 +31,12 @@ public:
     ProcedureWriter(const ProcedureWriter&) = delete;
     ProcedureWriter& operator=(const ProcedureWriter&) = delete;
 
-    // Writes text as it stands, each "\n" as "\r\n". Nothing after a failure.
-    void write_output(std::string_view text);
+    // Writes text as it stands, each "\n" as "\r\n". Nothing after a failure. Here,
+    // so that the search of a literal text is made by the compiler.
+    void write_output(std::string_view text) {
+        if (std::memchr(text.data(), '\n', text.size()) == nullptr) write_run(text);
+        else write_lines(text);
+    }
     // Text the caller knows to hold no line feed (a format line's piece without its
     // own, found by the reader), copied whole without another search.
     void write_run(std::string_view text) {
@@ -44,8 +48,8 @@ public:
         copy_run(buffer_ + used_, text.data(), size);
         used_ += size;
     }
-    // Bytes already in file form (a held body's), copied as they stand.
-    void write_converted(std::string_view bytes) { write_run(bytes); }
+    // Bytes already in file form (a held body's), as they stand.
+    void write_converted(std::string_view bytes);
     // The "\r\n" that ends a line.
     void end_line() {
         if (sizeof buffer_ - used_ < 2) drain();
@@ -85,6 +89,7 @@ private:
         }
     }
     void write_long_run(std::string_view text);
+    void write_lines(std::string_view text);
     // Hands the buffer to the sink and empties it; after a failure it only empties it.
     void drain();
 
