@@ -35,6 +35,7 @@ VariableNames::VariableNames(const RunState& run) : run_(run) {
     for (std::int16_t& slot : slots_) slot = -1;
     for (int i = 0; i < table.count; ++i) {
         std::string_view name = field_name(table.fields[i]);
+        names_.push_back(name);
         upper_names_.push_back(in_capitals(name));
         variables_.push_back(std::string(run.settings.variable_prefix) + std::string(name));
         references_.push_back((alias_written_ ? alias_ + std::string(kArrow) : std::string()) + upper_names_.back());
@@ -101,7 +102,7 @@ template <typename Same>
 int VariableNames::find(std::string_view name, Same same) const {
     if (name.size() > static_cast<std::size_t>(kFieldNameBytes)) return -1;
     for (std::size_t at = hash(name); slots_[at] >= 0; at = (at + 1) & (kSlots - 1))
-        if (same(field_name(field(slots_[at])), name)) return slots_[at];
+        if (same(names_[static_cast<std::size_t>(slots_[at])], name)) return slots_[at];
     return -1;
 }
 

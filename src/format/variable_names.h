@@ -86,6 +86,7 @@ private:
     int find(std::string_view name, Same same) const;
 
     const RunState& run_;
+    std::vector<std::string_view> names_;  // each field's name as the header holds it
     // Every field by its name in any case, in table order along its probe chain, so
     // both finds meet the first of several fields first: twice as many slots as fields
     // can be, so a lookup ends after a few.
