@@ -47,35 +47,31 @@ constexpr KeywordSpelling kKeywords[] = {
     {Keyword::kDouble, "DOUBLE"},    {Keyword::kPanel, "PANEL"},
 };
 
-// The keywords by their first letter, so that a word that is none (most are) is
-// turned away at its first byte.
-struct KeywordsByLetter {
-    unsigned char first[26] = {};  // where each letter's keywords begin in order
-    unsigned char count[26] = {};
-    unsigned char order[std::size(kKeywords)] = {};
-    constexpr KeywordsByLetter() {
-        unsigned char next = 0;
-        for (int letter = 0; letter < 26; ++letter) {
-            first[letter] = next;
-            for (std::size_t i = 0; i < std::size(kKeywords); ++i)
-                if (kKeywords[i].word[0] == 'A' + letter) {
-                    order[next++] = static_cast<unsigned char>(i);
-                    ++count[letter];
-                }
+// No two keywords begin with the same two letters, so those two letters lead straight
+// to the one keyword a word can be: a table of 26 x 26, filled from kKeywords.
+struct KeywordsByTwoLetters {
+    static constexpr unsigned char kNoKeyword = 0xFF;
+    unsigned char at[26][26] = {};  // the index in kKeywords, or kNoKeyword
+    constexpr KeywordsByTwoLetters() {
+        for (auto& row : at)
+            for (unsigned char& entry : row) entry = kNoKeyword;
+        for (std::size_t i = 0; i < std::size(kKeywords); ++i) {
+            unsigned char& entry = at[kKeywords[i].word[0] - 'A'][kKeywords[i].word[1] - 'A'];
+            if (entry != kNoKeyword) throw "two keywords begin with the same two letters";
+            entry = static_cast<unsigned char>(i);
         }
     }
 };
-constexpr KeywordsByLetter kKeywordsByLetter;
+constexpr KeywordsByTwoLetters kKeywordsByTwoLetters;
 constexpr std::size_t kLongestKeyword = 8;  // FUNCTION
 
 Keyword keyword_of(std::string_view word) {
-    if (word.size() < 2 || word.size() > kLongestKeyword || !is_ascii_letter(word[0])) return Keyword::kNone;
-    int letter = ascii_upper(word[0]) - 'A';
-    for (int n = 0; n < kKeywordsByLetter.count[letter]; ++n) {
-        const KeywordSpelling& spelling = kKeywords[kKeywordsByLetter.order[kKeywordsByLetter.first[letter] + n]];
-        if (is_keyword_abbreviation(word, spelling.word)) return spelling.keyword;
-    }
-    return Keyword::kNone;
+    if (word.size() < 2 || word.size() > kLongestKeyword || !is_ascii_letter(word[0]) || !is_ascii_letter(word[1]))
+        return Keyword::kNone;
+    unsigned char index = kKeywordsByTwoLetters.at[ascii_upper(word[0]) - 'A'][ascii_upper(word[1]) - 'A'];
+    if (index == KeywordsByTwoLetters::kNoKeyword) return Keyword::kNone;
+    const KeywordSpelling& spelling = kKeywords[index];
+    return is_keyword_abbreviation(word, spelling.word) ? spelling.keyword : Keyword::kNone;
 }
 
 bool is_clause(Keyword keyword) {
