@@ -142,7 +142,10 @@ std::size_t say_clause_length(std::string_view text) {
             continue;
         }
         // The first blank of a run: the cut is before it when a GET-only clause follows.
-        std::size_t word = find_marked(text, at, [](ByteBlock block) { return block != byte_of(kBlank); });
+        // Most runs are one blank long.
+        std::size_t word = at + 1 < text.size() && text[at + 1] != kBlank
+                               ? at + 1
+                               : find_marked(text, at, [](ByteBlock block) { return block != byte_of(kBlank); });
         if (word == kNoPosition) return text.size();
         if (get_only_clause_at(text, word)) return at;
         at = word;
