@@ -55,6 +55,10 @@ private:
 
 // The first position at or after `from` where the alias prefix begins, or kNoPosition.
 std::size_t find_alias(std::string_view text, std::size_t from, const AliasPrefix& alias);
+// The same for an alias looked for now and then (the checks'), made ready each time.
+inline std::size_t find_alias(std::string_view text, std::size_t from, std::string_view alias) {
+    return find_alias(text, from, AliasPrefix(alias));
+}
 
 // The line without the carriage returns and line feeds at its end.
 std::string_view strip_line_end(std::string_view line);
