@@ -22,7 +22,7 @@
 #include "generator/generation.h"
 #include "generator/generator.h"
 #include "generator/output_place.h"
-#include "generator/procedure_frame.h"
+#include "generator/run_checks.h"
 #include "settings/settings.h"
 
 namespace {
@@ -255,23 +255,8 @@ std::string shown_listing(const RunState& run) {
     return text;
 }
 
-// The table's warnings, then the format file's unless the run goes without one. false
-// when the format file it would read cannot be opened.
-bool check_inputs(const RunState& run, const VariableNames& names, RunWarnings& warnings) {
-    const CheckedFiles files = checked_files(run);
-    check_table(run, names, files, warnings);
-    if (run.settings.no_format_file) return true;
-    std::FILE* format = open_format_file(format_file_of(run.settings));
-    if (format == nullptr) return false;
-    check_format_file(run, names, format, files, warnings);
-    std::fclose(format);
-    return true;
-}
-
 int check(const RunState& run, const VariableNames& names, RunWarnings& warnings) {
-    if (!check_inputs(run, names, warnings))
-        warnings.format_file_missing(
-            format_file_missing_message(run.settings.format_file_name).c_str());
+    check_run(run, names, warnings, true);
     return warnings.count() > 0 ? kGenWarnings : kGenDone;
 }
 
@@ -279,7 +264,7 @@ int check(const RunState& run, const VariableNames& names, RunWarnings& warnings
 // With --quiet none would be shown, so the format file is not read for them. A missing
 // format file is the generation's to tell, as the interactive run does.
 void warn_before_generating(const RunState& run, const VariableNames& names, RunWarnings& warnings, bool quiet) {
-    if (!quiet) check_inputs(run, names, warnings);
+    if (!quiet) check_run(run, names, warnings, false);
 }
 
 int generate(const RunState& run, const VariableNames& names, const Destination& place, bool quiet) {

@@ -1,8 +1,10 @@
 // Both programs write the same procedure file: the interactive "Create Procedure File"
-// on the scripted backend, against scriblet-gen run with the same settings.
+// on the scripted backend, against scriblet-gen run with the same settings; and the
+// interactive run counts the warnings that scriblet-gen --check gives.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -52,7 +54,7 @@ void set_text(char* field, std::size_t capacity, const std::string& text) {
 // settings then changed as the dialogs would hold them. The file it writes, or "" when
 // the data file is refused.
 std::string interactive_file(const std::string& data_name, const Settings3& settings,
-                             const std::string& output_path) {
+                             const std::string& output_path, int warnings) {
     RunState& run = run_state();
     run = RunState{};
     set_text(run.data_file_name, kNameCapacity - 4, data_name);
@@ -76,19 +78,30 @@ std::string interactive_file(const std::string& data_name, const Settings3& sett
     held.mend = settings.mend;
 
     // No question (the file is new); a key for the missing format file's error box
-    // when there is one; a key after "File creation completed".
+    // when there is one; a key after "File creation completed"; with warnings, one that
+    // declines the mend or closes what the mend leaves, after the count --check gives.
     std::FILE* format = open_format_file(held.format_file_name);
     bool format_missing = format == nullptr;
     if (format != nullptr) std::fclose(format);
     ui_reset();
-    if (format_missing) script_keys({kKeyEnter, kKeyEnter});
-    else script_keys({kKeyEnter});
+    if (format_missing) script_keys({kKeyEnter});
+    script_keys({kKeyEnter});
+    if (warnings > 0) script_keys({'n'});
+    std::string last_message;
+    script_on_key([&] { last_message = row_text(12).substr(11, 44); });
     try {
         generate_procedure_file(run);
     } catch (const ScriptExhausted&) {
         ADD_FAILURE() << "the run asked for more keys than expected";
     }
+    script_on_key({});
     EXPECT_EQ(keys_left(), 0);
+    if (warnings > 0) {
+        std::string told = settings.mend ? "Not mended: " + std::to_string(warnings) + " (--check --mend)"
+                                         : "Warnings: " + std::to_string(warnings) + ". Write it mended? (Y/N) ";
+        told.resize(44, ' ');
+        EXPECT_EQ(last_message, told);
+    }
     std::fclose(run.data_file);
     run.data_file = nullptr;
     return read_file(output_path);
@@ -96,8 +109,9 @@ std::string interactive_file(const std::string& data_name, const Settings3& sett
 
 std::vector<std::string> gen_arguments(const Settings3& settings, const std::string& output_path,
                                        const std::string& data_name) {
-    std::vector<std::string> args = {"-o", output_path, "-v", settings.variable_prefix,
-                                     "-p", settings.procedure_prefix, "-d", settings.default_date};
+    std::vector<std::string> args = {"-v", settings.variable_prefix, "-p", settings.procedure_prefix,
+                                     "-d", settings.default_date};
+    if (!output_path.empty()) args.insert(args.begin(), {"-o", output_path});
     if (!settings.format_file.empty()) {
         args.push_back("-f");
         args.push_back(settings.format_file);
@@ -107,15 +121,26 @@ std::vector<std::string> gen_arguments(const Settings3& settings, const std::str
     return args;
 }
 
-// Both programs on one data file, in its own directory; the outputs go elsewhere.
+// The warnings of scriblet-gen --check (with --mend, --check --mend), one a line.
+int check_count(const std::string& dir, const std::string& data_name, const Settings3& settings) {
+    std::vector<std::string> args = gen_arguments(settings, "", data_name);
+    args.insert(args.begin(), "--check");
+    GenResult checked = run_gen(args, dir);
+    EXPECT_TRUE(checked.status == 0 || checked.status == 3) << checked.err;
+    return static_cast<int>(std::count(checked.out.begin(), checked.out.end(), '\n'));
+}
+
+// Both programs on one data file, in its own directory; the outputs go elsewhere. The
+// interactive run tells the count of warnings that --check gives.
 void expect_same_file(const std::string& dir, const std::string& data_name,
                       const Settings3& settings) {
     std::string out = temp_dir();
+    int warnings = check_count(dir, data_name, settings);
     std::string interactive;
     {
         InDirectory in(dir);
         ASSERT_TRUE(in.ok()) << dir;
-        interactive = interactive_file(data_name, settings, out + "/INTER.PRG");
+        interactive = interactive_file(data_name, settings, out + "/INTER.PRG", warnings);
     }
     ASSERT_FALSE(interactive.empty()) << "the interactive run wrote nothing";
     GenResult batch = run_gen(gen_arguments(settings, out + "/BATCH.PRG", data_name), dir);

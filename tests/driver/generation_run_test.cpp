@@ -43,13 +43,17 @@ struct RunRecord {
     bool screen_restored = false;
 };
 
+// What a test does to the files while the run waits for its key (counted from 0).
+using AtWait = std::function<void(std::size_t wait)>;
+
 // Hands out the test's keys and notes the screen at each wait.
 class RecordingBackend final : public Backend {
 public:
-    RecordingBackend(RunRecord& record, std::vector<KeyCode> keys)
-        : record_(record), keys_(keys.begin(), keys.end()) {}
+    RecordingBackend(RunRecord& record, std::vector<KeyCode> keys, AtWait at_wait)
+        : record_(record), keys_(keys.begin(), keys.end()), at_wait_(std::move(at_wait)) {}
     void present() override {}
     KeyCode next_key() override {
+        if (at_wait_) at_wait_(record_.message_rows.size());
         record_.heading_rows.push_back(row_text(kErrorHeadingRow));
         record_.message_rows.push_back(row_text(kMessageRow));
         if (keys_.empty()) throw ScriptExhausted{};
@@ -63,15 +67,16 @@ public:
 private:
     RunRecord& record_;
     std::deque<KeyCode> keys_;
+    AtWait at_wait_;
 };
 
 // One run over a shaded screen, as the main menu leaves it beneath the run.
-RunRecord run_generation(const RunState& run, std::vector<KeyCode> keys) {
+RunRecord run_generation(const RunState& run, std::vector<KeyCode> keys, AtWait at_wait = {}) {
     RunRecord record;
     ui_reset();
     fill_screen(0x37, 1);
     std::string before = screen_dump();
-    RecordingBackend backend(record, keys);
+    RecordingBackend backend(record, keys, std::move(at_wait));
     set_backend(&backend);
     try {
         generate_procedure_file(run);
@@ -143,7 +148,9 @@ void expect_waits(const RunRecord& record, const std::vector<Wait>& waits, const
     EXPECT_FALSE(record.ran_out_of_keys) << label << ": the run waited for a key more";
     EXPECT_EQ(record.keys_left, 0) << label << ": keys were left over";
     EXPECT_TRUE(record.screen_restored) << label << ": the screen was not put back";
-    ASSERT_EQ(record.message_rows.size(), waits.size()) << label;
+    std::string seen;
+    for (const std::string& row : record.message_rows) seen += "\n  " + row;
+    ASSERT_EQ(record.message_rows.size(), waits.size()) << label << ", the message rows at each wait:" << seen;
     int boxes = 0;
     for (std::size_t i = 0; i < waits.size(); ++i) {
         const Wait& wait = waits[i];
@@ -221,11 +228,16 @@ bool exists(const std::string& path) {
 
 const std::string kQuestion = "Output file already exists, delete it? ";
 const std::string kCompleted = "File creation completed      ";
+// The format example's three hazards: its memo GET, the field in a SAY that DISPSCRN
+// shows before the variable holds it, and its GET in lower case; the mend leaves the
+// first.
+const std::string kMendQuestion = "Warnings: 3. Write it mended? (Y/N) ";
+const std::string kNotMended = "Not mended: 1 (--check --mend)";
 
 TEST(GenerationRun, NewFileIsWrittenWithoutAQuestion) {
     Workspace space;
-    RunRecord record = run_generation(*space.run, {kKeyEnter});
-    expect_waits(record, {message(kCompleted)}, "new file");
+    RunRecord record = run_generation(*space.run, {kKeyEnter, 'n'});
+    expect_waits(record, {message(kCompleted), message(kMendQuestion)}, "new file");
     EXPECT_EQ(read_file(space.output), golden("format_example.prg"));
     EXPECT_EQ(space.entries(), (std::set<std::string>{"CUSTOMER.DBF", "CUSTOMER.FMT", "CUSTOMER.PRG"}));
 }
@@ -248,9 +260,13 @@ TEST(GenerationRun, ExistingFileIsReplacedOnlyOnYes) {
     for (const Case& c : cases) {
         Workspace space;
         write_temp_file(space.dir, "CUSTOMER.PRG", old_content);
-        RunRecord record = run_generation(*space.run, {c.answer, kKeyEnter});
-        expect_waits(record, {message(kQuestion), message(c.replaced ? kCompleted : "File not created")},
-                     c.label);
+        if (c.replaced) {
+            expect_waits(run_generation(*space.run, {c.answer, kKeyEnter, 'n'}),
+                         {message(kQuestion), message(kCompleted), message(kMendQuestion)}, c.label);
+        } else {
+            expect_waits(run_generation(*space.run, {c.answer, kKeyEnter}),
+                         {message(kQuestion), message("File not created")}, c.label);
+        }
         EXPECT_EQ(read_file(space.output), c.replaced ? golden("format_example.prg") : old_content)
             << c.label;
         EXPECT_EQ(space.entries().size(), 3u) << c.label;
@@ -259,21 +275,88 @@ TEST(GenerationRun, ExistingFileIsReplacedOnlyOnYes) {
 
 TEST(GenerationRun, SecondRunAsksAndWritesTheWholeFileAgain) {
     Workspace space;
-    expect_waits(run_generation(*space.run, {kKeyEnter}), {message(kCompleted)}, "first run");
+    expect_waits(run_generation(*space.run, {kKeyEnter, 'n'}),
+                 {message(kCompleted), message(kMendQuestion)}, "first run");
     EXPECT_EQ(read_file(space.output), golden("format_example.prg"));
-    expect_waits(run_generation(*space.run, {'y', kKeyEnter}),
-                 {message(kQuestion), message(kCompleted)}, "second run");
+    expect_waits(run_generation(*space.run, {'y', kKeyEnter, 'n'}),
+                 {message(kQuestion), message(kCompleted), message(kMendQuestion)}, "second run");
     EXPECT_EQ(read_file(space.output), golden("format_example.prg"));
 }
 
 // Told once in the error box; the four procedures from the format file stay empty.
 TEST(GenerationRun, MissingFormatFileIsToldOnceAndTheFileStillWritten) {
     Workspace space(false);
-    RunRecord record = run_generation(*space.run, {kKeyEnter, kKeyEnter});
+    // The missing file is the one warning --check gives.
+    RunRecord record = run_generation(*space.run, {kKeyEnter, kKeyEnter, 'n'});
     expect_waits(record,
-                 {error_box("FORMAT FILE " + space.format + " NOT FOUND"), message(kCompleted)},
+                 {error_box("FORMAT FILE " + space.format + " NOT FOUND"), message(kCompleted),
+                  message("Warnings: 1. Write it mended? (Y/N) ")},
                  "missing format file");
     EXPECT_EQ(read_file(space.output), golden("field_list_example.prg"));
+}
+
+// With hazards found the run offers the mend; "Y" writes the file again as --mend
+// writes it and tells what the mend leaves, any other key keeps the file as written.
+TEST(GenerationRun, WarningsOfferTheMend) {
+    struct Case {
+        const char* label;
+        bool mend;  // --mend given
+        std::vector<KeyCode> keys;
+        std::vector<Wait> waits;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"n", false, {kKeyEnter, 'n'}, {message(kCompleted), message(kMendQuestion)}, "format_example.prg"},
+        {"Esc", false, {kKeyEnter, kKeyEsc}, {message(kCompleted), message(kMendQuestion)},
+         "format_example.prg"},
+        {"F10", false, {kKeyEnter, kKeyF10}, {message(kCompleted), message(kMendQuestion)},
+         "format_example.prg"},
+        {"y", false, {kKeyEnter, 'y', kKeyEnter, kKeyEnter},
+         {message(kCompleted), message(kMendQuestion), message(kCompleted), message(kNotMended)},
+         "mend/worked_example.prg"},
+        {"Y", false, {kKeyEnter, 'Y', kKeyEnter, kKeyEnter},
+         {message(kCompleted), message(kMendQuestion), message(kCompleted), message(kNotMended)},
+         "mend/worked_example.prg"},
+        {"--mend", true, {kKeyEnter, kKeyEnter}, {message(kCompleted), message(kNotMended)},
+         "mend/worked_example.prg"},
+    };
+    for (const Case& c : cases) {
+        Workspace space;
+        space.run->settings.mend = c.mend;
+        expect_waits(run_generation(*space.run, c.keys), c.waits, c.label);
+        EXPECT_EQ(read_file(space.output), golden(c.file)) << c.label;
+        EXPECT_EQ(space.entries().size(), 3u) << c.label;
+        EXPECT_EQ(space.run->settings.mend, c.mend) << c.label << ": the answer outlived its run";
+    }
+}
+
+// A mend that leaves nothing says nothing more; a table without hazards is not asked.
+TEST(GenerationRun, NothingLeftToTellClosesTheWindow) {
+    Workspace space(format_example_fields(), false);
+    write_temp_file(space.dir, "CUSTOMER.FMT", "@ 3,5 SAY 'Name'\r\n@ 3,20 get CUSTOMER->NAME\r\n");
+    expect_waits(run_generation(*space.run, {kKeyEnter, 'y', kKeyEnter}),
+                 {message(kCompleted), message("Warnings: 1. Write it mended? (Y/N) "), message(kCompleted)},
+                 "mended whole");
+    write_temp_file(space.dir, "CUSTOMER.FMT", "@ 3,5 SAY 'Name'\r\n@ 3,20 GET CUSTOMER->NAME\r\n");
+    expect_waits(run_generation(*space.run, {'y', kKeyEnter}), {message(kQuestion), message(kCompleted)},
+                 "no hazard");
+}
+
+// The mended file cannot be made: the error box, as for the first, and the file as
+// first written stays.
+TEST(GenerationRun, MendThatCannotBeWrittenKeepsTheFileWritten) {
+    Workspace space;
+    ASSERT_EQ(mkdir((space.dir + "/OUT").c_str(), 0777), 0);
+    SET(space.run->settings.output_file_name, space.dir + "/OUT/CUSTOMER.PRG");
+    auto folder_moved_at_question = [&](std::size_t wait) {
+        if (wait == 1) {
+            ASSERT_EQ(rename((space.dir + "/OUT").c_str(), (space.dir + "/KEPT").c_str()), 0);
+        }
+    };
+    expect_waits(run_generation(*space.run, {kKeyEnter, 'y', kKeyEnter}, folder_moved_at_question),
+                 {message(kCompleted), message(kMendQuestion), error_box("Unable to create output file")},
+                 "folder gone");
+    EXPECT_EQ(read_file(space.dir + "/KEPT/CUSTOMER.PRG"), golden("format_example.prg"));
 }
 
 // No format file on purpose: no error box, and the same file as without one.

@@ -105,6 +105,20 @@ TEST_F(Menus, FinishedGenerationWaitsForAKey) {
     EXPECT_NE(read_file("CUST.PRG").find("PROCEDURE"), std::string::npos);
 }
 
+// Create Procedure File on the example table: the hazards --check finds are counted,
+// the mend offered, and after "Y" what the mend leaves is told.
+TEST_F(Menus, GenerationOfTheExampleOffersTheMend) {
+    const std::string examples = std::string(SCRIBLET_SOURCE_DIR) + "/examples/";
+    for (const char* name : {"CUSTOMER.DBF", "CUSTOMER.FMT"})
+        write_temp_file(dir_, name, read_file(examples + name));
+    run_until_keys_end({kKeyEnter, ' '}, {"CUSTOMER"});
+    expect_golden_screen("driver_generation_question");
+    std::remove("CUSTOMER.PRG");
+    ui_reset();
+    run_until_keys_end({kKeyEnter, ' ', 'y', ' '}, {"CUSTOMER"});
+    expect_golden_screen("driver_generation_not_mended");
+}
+
 // Every window closes back onto the opening screen, cell for cell.
 TEST_F(Menus, ScreenAfterEveryWindowClosesIsTheOpeningScreen) {
     write_temp_file(dir_, "cust.fmt", "@ 2,5 SAY \"Name\" GET CUST->NAME\r\n");
@@ -125,7 +139,7 @@ TEST_F(Menus, ScreenAfterEveryWindowClosesIsTheOpeningScreen) {
         }
         script_keys({kKeyEsc});                         // back to the main menu
         script_keys({kKeyDown, kKeyDown, kKeyEnter, 'x'});  // structure, its one key
-        script_keys({kKeyEnter, 'x'});  // a generation run, its closing key
+        script_keys({kKeyEnter, 'x', 'x'});  // a generation run, its key, no mend
         script_keys({kKeyEsc});          // leave
         main_menu_loop();
         EXPECT_EQ(keys_left(), 0);

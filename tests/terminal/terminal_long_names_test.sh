@@ -26,7 +26,10 @@ create_after_dialog() {
     wait_gone "Options menu" || return 1
     keys Enter
     wait_text "File creation completed" || return 1
-    keys Space Escape
+    # The example's hazards: the mend declined.
+    keys Space
+    wait_text "Write it mended?" || return 1
+    keys n Escape
     expect_status 0
 }
 

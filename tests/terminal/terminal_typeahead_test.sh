@@ -36,7 +36,10 @@ keys Enter
 wait_until cursor_row_is 2 || finish
 touch "$go"
 wait_text "File creation completed"
-keys Space Escape
+# The example's hazards: the mend declined.
+keys Space
+wait_text "Write it mended?"
+keys n Escape
 expect_status 0
 [ -s "$WORK/CUSTOMER.PRG" ] || fail "Enter typed ahead did not run the generation"
 finish
