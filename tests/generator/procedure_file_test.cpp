@@ -1,12 +1,15 @@
 // The whole procedure file: the error list, the fixed procedures' prefixes, and golden
 // files for the worked examples and the example customer table.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "child.h"
 #include "procedure_fixture.h"
 #include "golden.h"
 
@@ -152,6 +155,29 @@ TEST(ProcedureFileGolden, FormatFileExample) {
     expect_golden("prg/format_example.prg", procedure_file(*run, report));
     EXPECT_EQ(open_descriptors(), descriptors);
     EXPECT_TRUE(report.messages.empty());
+}
+
+// Bodies too large for their block go to a temporary file; where no temporary file can
+// be written (here a file size limit of 0), each is made again from a second reading
+// of the format file, and the procedure file is the same byte for byte.
+TEST(ProcedureFile, HeldBodiesLostToTheirTemporaryFileAreMadeAgain) {
+    auto run = run_with_fields(format_example_fields());
+    std::string dir = temp_dir();
+    std::string text;
+    while (text.size() < 3 * 65536) text += kFormatExampleText;
+    SET(run->settings.format_file_name, write_temp_file(dir, "CUSTOMER.FMT", text));
+    SET(run->alias_prefix, "CUSTOMER->");
+    RecordingReport report;
+    const std::string expected = procedure_file(*run, report);
+    ASSERT_GT(expected.size(), 6 * 65536u);
+    std::string failure = run_in_child(false, [&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit none{0, RLIM_INFINITY};
+        if (setrlimit(RLIMIT_FSIZE, &none) != 0) return std::string("no file size limit");
+        RecordingReport child_report;
+        return procedure_file(*run, child_report) == expected ? std::string() : std::string("differs");
+    });
+    EXPECT_EQ(failure, "");
 }
 
 // No format file on purpose: the four procedures are empty whether the file is there
