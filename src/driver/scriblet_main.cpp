@@ -2,6 +2,8 @@
 // the data file name, the checks on the file, the opening screen and the end.
 #include "driver/scriblet_main.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include "driver/screen_state.h"
 #include "files/files.h"
 #include "generator/generation.h"
+#include "generator/output_place.h"
 #include "settings/settings.h"
 #include "ui/console.h"
 #include "ui/edit_line.h"
@@ -46,7 +49,8 @@ constexpr char kUsage[] =
     "\n"
     "Exit status: 0 when left through Exit or Esc; 1 when no name is given, the data\n"
     "file cannot be opened, is not a table read or has a field of a kind no dBase III\n"
-    "procedure holds, or keyboard input ends; 2 a usage error.\n";
+    "procedure holds, or keyboard input ends; 2 a usage error, or standard output or\n"
+    "error on the data, format or memo file (nothing is written to either).\n";
 
 constexpr char kNoFormatSwitch[] = "--no-format";
 constexpr char kMendSwitch[] = "--mend";
@@ -146,6 +150,19 @@ void print_start_refusal(Platform& platform, const RunState& run, const RunStart
         platform.print((name + ": " + unheld_field_text(run.stored_table, start.unheld_field) + "\n").c_str());
 }
 
+// Standard output or error on a file of the table (`1<>CUST.DBF`, `2>>CUST.FMT`): any
+// text said there would land in it, so nothing is said there; standard output's is
+// told on standard error unless that is one too.
+bool standard_stream_is_input(Platform& platform, const RunState& run) {
+    RunInputs inputs;
+    gather_inputs(run, 0, inputs);
+    if (inputs.find_descriptor(STDERR_FILENO) != nullptr) return true;
+    const RunInput* input = inputs.find_descriptor(STDOUT_FILENO);
+    if (input == nullptr) return false;
+    platform.print_error(("scriblet: standard output: " + input_refusal(*input, 0) + "\n").c_str());
+    return true;
+}
+
 void print_usage_error(Platform& platform, const char* option) {
     platform.print_error((std::string("scriblet: unknown option '") + escaped_text(option) +
                           "'\nTry 'scriblet --help' for more information.\n")
@@ -220,6 +237,10 @@ int scriblet_main(int argc, char** argv, Platform& platform) {
     // make procedures: a table none can be made from is refused before the screen, as
     // one it cannot read is.
     const RunStart start = start_run(run, StartRules{true, true});
+    if (start.outcome != RunStart::kNotOpened && standard_stream_is_input(platform, run)) {
+        end_run(run);
+        return kUsageStatus;
+    }
     // Once the file is open, the texts after the prompt do not begin a line of their own.
     if (prompt_line_open && start.outcome != RunStart::kNotOpened) platform.print("\n");
     if (start.outcome != RunStart::kStarted) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dbf_builder.h"
 #include "driver/screen_state.h"
 #include "settings/settings.h"
 #include "fake_platform.h"
@@ -563,6 +564,70 @@ TEST(StartUpOutput, HelpAndVersionOnAFullOrClosedStandardOutputFail) {
         ASSERT_EQ(waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.arg;
         EXPECT_EQ(read_file(err_path), c.err) << c.arg;
+    }
+}
+
+// The built program with standard output or error on one of the table's own files, as
+// `scriblet CUST 1<>CUST.DBF` or `2>>CUST.FMT` makes it: whatever it would say there
+// (a refusal, "needs a terminal") would land in the file, so the run is refused before
+// anything is written to either, and every file keeps its bytes.
+TEST(StartUpOutput, StandardOutputOrErrorOnTheTablesOwnFileIsRefusedAndChangesNothing) {
+    DbfLayout dbase2;
+    dbase2.version = 0x02;
+    dbase2.fields = {{"NAME", 'C', 10}};
+    DbfLayout unheld;
+    unheld.version = 0x30;
+    unheld.fields = {{"NAME", 'C', 10}, {"ID", 'I', 4}};
+    DbfLayout with_memo;
+    with_memo.version = 0x83;
+    with_memo.fields = {{"NAME", 'C', 10}, {"NOTES", 'M', 10}};
+    DbfLayout foxpro = with_memo;
+    foxpro.version = 0xF5;
+    struct Case {
+        const char* what;
+        DbfLayout table;
+        const char* memo;  // the memo file made beside cust.dbf, or nullptr
+        const char* onto;  // the file of the folder the stream is opened on
+        int fd;            // 1 (opened read-write, as 1<> does) or 2 (appending, as 2>>)
+        std::string err;   // standard error, when that is not the file
+    };
+    const std::string kRefused = "scriblet: standard output: Output file is the ";
+    const Case cases[] = {
+        {"a refused dBase II table", dbase2, nullptr, "cust.dbf", 1, kRefused + "data file\n"},
+        {"a field no procedure holds", unheld, nullptr, "cust.dbf", 1, kRefused + "data file\n"},
+        {"no terminal, error on the data file", with_memo, "cust.dbt", "cust.dbf", 2, ""},
+        {"error on the format file", with_memo, "cust.dbt", "cust.fmt", 2, ""},
+        {"output on the memo file", with_memo, "cust.dbt", "cust.dbt", 1, kRefused + "memo file\n"},
+        {"error on a FoxPro memo file", foxpro, "cust.fpt", "cust.fpt", 2, ""},
+    };
+    for (const Case& c : cases) {
+        std::string dir = temp_dir();
+        write_temp_file(dir, "cust.dbf", dbf_bytes(c.table));
+        write_temp_file(dir, "cust.fmt", "@ 3,20 GET CUST->NAME\r\n");
+        if (c.memo != nullptr) write_temp_file(dir, c.memo, "the notes\x1A\x1A");
+        const std::string before = read_file(dir + "/" + c.onto);
+        const std::string err_path = dir + "/stderr.txt";
+        std::fflush(nullptr);
+        pid_t child = fork();
+        if (child == 0) {
+            if (chdir(dir.c_str()) != 0) _exit(125);
+            int onto = open(c.onto, c.fd == 1 ? O_RDWR : O_WRONLY | O_APPEND);
+            int null = open("/dev/null", O_RDWR);
+            int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (onto < 0 || null < 0 || err < 0) _exit(125);
+            dup2(null, 0);
+            dup2(c.fd == 1 ? onto : null, 1);
+            dup2(c.fd == 2 ? onto : err, 2);
+            execl(SCRIBLET_BIN, SCRIBLET_BIN, "cust", nullptr);
+            _exit(126);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << c.what << ": status " << status;
+        EXPECT_EQ(read_file(dir + "/" + c.onto), before) << c.what;
+        if (c.fd == 1) {
+            EXPECT_EQ(read_file(err_path), c.err) << c.what;
+        }
     }
 }
 
