@@ -23,10 +23,11 @@ struct FileName {
 // part below it are kept as held.
 std::string resolve_name(const FileName& name);
 
-// While one is alive (the first of several nested), each folder that resolve_name has
-// to search ignoring case is listed once and the listing serves every later lookup
-// there, so N names in one folder cost N lookups, not N listings. Only for a run that
-// is not waiting on the user: a file made meanwhile by another program goes unseen.
+// While one is alive (the first of several nested), each folder (by device and inode,
+// whatever path leads to it) that resolve_name has to search ignoring case is listed
+// once and the listing serves every later lookup there, so N names in one folder cost
+// N lookups, not N listings. Only for a run that is not waiting on the user: a file
+// made meanwhile by another program goes unseen.
 class FolderListings {
 public:
     FolderListings();

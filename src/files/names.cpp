@@ -8,10 +8,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "ascii.h"
@@ -59,9 +61,18 @@ bool list_folder(const std::string& dir, Listing& listing) {
     return true;
 }
 
-// The listings kept while a FolderListings is alive, by the folder's path as
-// resolve_name builds it; empty when none is.
-std::optional<std::unordered_map<std::string, Listing>> kept_listings;
+// A folder by its device and inode, whatever path leads to it ("" and "./" alike).
+using FolderId = std::pair<dev_t, ino_t>;
+
+bool folder_id(const std::string& dir, FolderId& id) {
+    struct stat info;
+    if (stat(dir.empty() ? "." : dir.c_str(), &info) != 0) return false;
+    id = {info.st_dev, info.st_ino};
+    return true;
+}
+
+// The listings kept while a FolderListings is alive; empty when none is.
+std::optional<std::map<FolderId, Listing>> kept_listings;
 
 // The entry of directory dir (empty: the current one) that stands for a part of a
 // name, or "" when there is none: the part as typed, else as held, else the first
@@ -72,8 +83,10 @@ std::string find_entry(const std::string& dir, const std::string& typed, const s
     if (entry_exists(dir + held)) return held;
     Listing once;
     Listing* listing = &once;
+    FolderId id;
     if (kept_listings) {
-        auto [slot, added] = kept_listings->try_emplace(dir);
+        if (!folder_id(dir, id)) return "";
+        auto [slot, added] = kept_listings->try_emplace(id);
         listing = &slot->second;
         // A folder that cannot be listed is asked again next time.
         if (added && !list_folder(dir, *listing)) {
@@ -136,7 +149,9 @@ void note_file_made(const std::string& path) {
     if (!kept_listings) return;
     std::size_t slash = path.rfind('/');
     std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    auto listing = kept_listings->find(dir);
+    FolderId id;
+    if (!folder_id(dir, id)) return;
+    auto listing = kept_listings->find(id);
     if (listing != kept_listings->end()) add_entry(listing->second, path.substr(dir.size()));
 }
 

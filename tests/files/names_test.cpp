@@ -84,10 +84,13 @@ TEST_F(Names, KeptListingsSeeTheFilesTheProgramMakes) {
         FolderListings listings;
         EXPECT_EQ(resolve_name("SUB\\NEW.PRG"), "Sub/NEW.PRG");
         EXPECT_EQ(resolve_name("SUB\\OTHER.PRG"), "Sub/OTHER.PRG");
+        // The same folder by another path: one listing of it, which learns the new file too.
+        EXPECT_EQ(resolve_name("SUB\\..\\SUB\\OTHER.PRG"), "Sub/../Sub/OTHER.PRG");
         OutputFile out;
         ASSERT_TRUE(out.create("SUB\\NEW.PRG"));
         ASSERT_TRUE(out.commit());
         EXPECT_EQ(resolve_name("sub\\new.prg"), "Sub/NEW.PRG");
+        EXPECT_EQ(resolve_name("SUB\\..\\SUB\\new.prg"), "Sub/../Sub/NEW.PRG");
         EXPECT_EQ(resolve_name("SUB\\OTHER.PRG"), "Sub/OTHER.PRG");
     }
     write_temp_file(work.path(), "Sub/other.prg", "other");
