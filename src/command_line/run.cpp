@@ -285,6 +285,8 @@ int prepare_run(const GenOptions& options, const std::string& typed, RunState& r
         failure = "error accessing " + escaped_text(typed) + ": the name cannot be used";
         return kGenFailed;
     }
+    // Known before the start, so that a refused table's inputs honour it too.
+    settings.no_format_file = options.no_format;
     // Any table is listed; only one whose every field dBase III holds is generated from.
     const RunStart start = start_run(run, StartRules{false, options.mode != GenMode::kStructure});
     std::string data_name = found_name(data_file_of(run));
@@ -309,7 +311,6 @@ int prepare_run(const GenOptions& options, const std::string& typed, RunState& r
         return kGenFailed;
     }
     if (!options.format_file.empty()) settings.format_file_typed[0] = '\0';
-    settings.no_format_file = options.no_format;
     hold_setting(options.variable_prefix, settings.variable_prefix);
     hold_setting(options.procedure_prefix, settings.procedure_prefix);
     hold_setting(options.default_date, settings.default_date);

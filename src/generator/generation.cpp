@@ -18,6 +18,9 @@ RunStart start_run(RunState& run, const StartRules& rules) {
         start.error = errno;
         return start;
     }
+    // Named before the header is read: a table refused for its header or a field is
+    // not generated from, but its format file is still one no output may land on.
+    derive_names(run);
     if (read_dbf_header(run.data_file, run.header, run.stored_table, &start.header_refusal) < 0) {
         start.outcome = RunStart::kNotDbase;
         return start;
@@ -28,7 +31,6 @@ RunStart start_run(RunState& run, const StartRules& rules) {
         start.unheld_field = unheld;
         return start;
     }
-    derive_names(run);
     return start;
 }
 

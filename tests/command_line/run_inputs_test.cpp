@@ -16,7 +16,8 @@
 namespace {
 
 // a.dbf with a.fmt; b.dbf a table with a memo file (first byte 131) beside b.fmt and
-// b.dbt; bad.dbf a dBase II table, refused.
+// b.dbt; bad.dbf a dBase II table and vfp.dbf a Visual FoxPro table with an integer
+// field, both refused, each beside its format file.
 std::string folder_of_tables() {
     std::string dir = temp_dir();
     DbfLayout plain;
@@ -32,6 +33,12 @@ std::string folder_of_tables() {
     DbfLayout refused;
     refused.version = 0x02;
     write_temp_file(dir, "bad.dbf", dbf_bytes(refused));
+    write_temp_file(dir, "bad.fmt", "@ 3,20 SAY 'dBase II'\r\n");
+    DbfLayout unheld;
+    unheld.version = 0x30;
+    unheld.fields = {{"NAME", 'C', 20}, {"ID", 'I', 4}};
+    write_temp_file(dir, "vfp.dbf", dbf_bytes(unheld));
+    write_temp_file(dir, "vfp.fmt", "@ 3,20 GET VFP->NAME\r\n");
     return dir;
 }
 
@@ -44,7 +51,7 @@ std::uint64_t checksum(const std::string& bytes) {
 // Every input of the folder's tables with the checksum of its bytes.
 std::map<std::string, std::uint64_t> input_checksums(const std::string& dir) {
     std::map<std::string, std::uint64_t> sums;
-    for (const char* name : {"a.dbf", "a.fmt", "b.dbf", "b.fmt", "b.dbt", "B.DBT", "bad.dbf"}) {
+    for (const char* name : {"a.dbf", "a.fmt", "b.dbf", "b.fmt", "b.dbt", "B.DBT", "bad.dbf", "bad.fmt", "vfp.dbf", "vfp.fmt"}) {
         std::string path = dir + "/" + name;
         if (file_exists(path)) sums[name] = checksum(read_file(path));
     }
@@ -116,6 +123,14 @@ std::vector<InputCase> input_cases() {
          {"B.PRG"}, {}},
         {"a table that is refused stays an input", {"--force", "a", "bad"}, symbolic_link("bad.dbf", "a.prg"), "",
          "", 1, kProgram + "a.prg: Output file is the data file of BAD.DBF\n" + bad_refused, {}, {}},
+        // A table refused for its header or a field is not generated from, but its
+        // format file beside it is the user's all the same.
+        {"a procedure file linked to a refused table's format file", {"--force", "a", "bad"},
+         symbolic_link("bad.fmt", "a.prg"), "", "", 1,
+         kProgram + "a.prg: Output file is the format file of BAD.DBF\n" + bad_refused, {}, {}},
+        {"--check with standard output appending to a refused table's format file", {"--check", "a", "vfp"},
+         nothing, "vfp.fmt", "", 2, kProgram + "standard output: Output file is the format file of VFP.DBF\n", {},
+         {}},
         {"two procedure files that are one file: the later one is refused", {"--force", "a", "b"},
          [](const std::string& dir) {
              write_temp_file(dir, "b.prg", "the old procedure file\r\n");

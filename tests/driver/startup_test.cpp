@@ -595,6 +595,7 @@ TEST(StartUpOutput, StandardOutputOrErrorOnTheTablesOwnFileIsRefusedAndChangesNo
     const Case cases[] = {
         {"a refused dBase II table", dbase2, nullptr, "cust.dbf", 1, kRefused + "data file\n"},
         {"a field no procedure holds", unheld, nullptr, "cust.dbf", 1, kRefused + "data file\n"},
+        {"a refused table's format file", unheld, nullptr, "cust.fmt", 1, kRefused + "format file\n"},
         {"no terminal, error on the data file", with_memo, "cust.dbt", "cust.dbf", 2, ""},
         {"error on the format file", with_memo, "cust.dbt", "cust.fmt", 2, ""},
         {"output on the memo file", with_memo, "cust.dbt", "cust.dbt", 1, kRefused + "memo file\n"},
