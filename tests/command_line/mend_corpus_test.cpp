@@ -17,6 +17,8 @@
 #include <nlohmann/json.hpp>
 
 #include "command_line_support.h"
+#include "dbf_builder.h"
+#include "format/hazards.h"
 #include "xbase_check.h"
 
 namespace {
@@ -181,5 +183,76 @@ INSTANTIATE_TEST_SUITE_P(Tables, MendCorpus, testing::ValuesIn(corpus_tables()),
                              return case_test_name(param.param.relative.c_str());
                          });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(MendCorpus);
+
+// The corpus's format files whose own table no dBase III procedure can hold (a dBase II
+// table), or that came without their table, each mended against a dBase III table of
+// the fields it was written for and run by the xBase check. None of them names a
+// memory variable of its caller's, so --check names none.
+struct DbaseIIFormat {
+    const char* format;  // under ../shared/testdata/corpus/
+    const char* table;   // the data file's name without .DBF: its alias
+    std::vector<FieldLayout> fields;
+};
+
+void PrintTo(const DbaseIIFormat& format, std::ostream* out) { *out << format.format; }
+
+// TEXT.DBF's fields, as a dBase III table holds them: dBase II's E:DATE and TKL:DATE are
+// no dBase III names, so they stand here renamed and the format file's GETs of them
+// name no field.
+const std::vector<FieldLayout> kTickleFile = {
+    {"COMPANY", 'C', 25}, {"CONTACT", 'C', 25}, {"ADDRESS", 'C', 30},  {"CITY", 'C', 20},    {"STATE", 'C', 2},
+    {"ZIP", 'C', 10},     {"PHONE", 'C', 12},   {"E_DATE", 'C', 8},    {"TKL_DATE", 'C', 8}, {"INITIALS", 'C', 3},
+    {"KEYWORD", 'C', 10}, {"LINE1", 'C', 50},   {"LINE2", 'C', 50}};
+// EMPLOYEE.DBF is not in the corpus: the fields its format file edits, with the names
+// of dBase II's that hold a colon renamed.
+const std::vector<FieldLayout> kEmployees = {
+    {"EMP_NMBR", 'N', 4},     {"FIRST", 'C', 10},   {"LAST", 'C', 10},     {"ADDR", 'C', 25},
+    {"CITY", 'C', 15},        {"ZIP_CODE", 'C', 10}, {"PHONE", 'C', 8},     {"SSN", 'C', 11},
+    {"HIREDATE", 'D', 8},     {"TERMDATE", 'D', 8}, {"CLASS", 'C', 3},     {"DEPT", 'C', 3},
+    {"START_PAY", 'N', 8, 3}, {"PAYRATE", 'N', 8, 3}};
+
+const std::vector<DbaseIIFormat> kDbaseIIFormats = {
+    {"github/jeffpar_pcjs-diskettes/DBII-240-SAMP/APPECARD.FMT", "TEXT", kTickleFile},
+    {"github/jeffpar_pcjs-diskettes/DBII-240-SAMP/EDITCARD.FMT", "TEXT", kTickleFile},
+    {"github/jeffpar_pcjs-diskettes/DBII-240-SAMP/EMP-UPD.FMT", "EMPLOYEE", kEmployees},
+};
+
+class MendDbaseIIFormat : public testing::TestWithParam<DbaseIIFormat> {};
+
+TEST_P(MendDbaseIIFormat, MendedFilePassesTheXbaseCheckAndNamesNoCallersVariable) {
+    const DbaseIIFormat& c = GetParam();
+    std::string source = shared_testdata(std::string("corpus/") + c.format);
+    if (source.empty()) GTEST_SKIP() << "../shared/testdata is absent";
+    std::string dir = temp_dir();
+    DbfLayout layout;
+    layout.fields = c.fields;
+    layout.after_header = "\x1a";
+    std::string table = std::string(c.table) + ".DBF";
+    write_temp_file(dir, table, dbf_bytes(layout));
+    std::string format = write_temp_file(dir, base_name(source), read_file(source));
+
+    GenResult checked = run_gen({"--check", "--mend", "--json", "-f", format, table}, dir);
+    nlohmann::json report = nlohmann::json::parse(checked.out, nullptr, false);
+    ASSERT_FALSE(report.is_discarded()) << checked.out;
+    for (const nlohmann::json& warning : report.at(0).at("warnings"))
+        EXPECT_NE(warning.at("rule"), kCallerVariable) << warning.dump();
+
+    GenResult generated = run_gen({"--mend", "--quiet", "-f", format, "-o", dir + "/MENDED.PRG", table}, dir);
+    ASSERT_EQ(generated.status, 0) << generated.err;
+    std::string why = xbase_check_unavailable();
+    if (!why.empty()) GTEST_SKIP() << why;
+    XbaseCheckInput input;
+    input.dbf = dir + "/" + table;
+    input.fmt = format;
+    input.prg = dir + "/MENDED.PRG";
+    XbaseCheckResult result = run_xbase_check(input);
+    std::cout << "xbase-check " << c.format << ": " << result.summary << "\n";
+    EXPECT_EQ(result.status, 0) << result.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, MendDbaseIIFormat, testing::ValuesIn(kDbaseIIFormats),
+                         [](const testing::TestParamInfo<DbaseIIFormat>& param) {
+                             return case_test_name(param.param.format);
+                         });
 
 }  // namespace
