@@ -3,12 +3,20 @@
 // letters keep their case, as the PC's own upper-casing left them.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 constexpr bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 constexpr char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 constexpr char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The text with a-z in capitals.
+inline std::string in_capitals(std::string_view text) {
+    std::string result(text);
+    for (char& c : result) c = ascii_upper(c);
+    return result;
+}
 
 // Letters a-z and A-Z match either case; every other byte only itself.
 constexpr bool same_ignoring_case(std::string_view a, std::string_view b) {

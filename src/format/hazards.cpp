@@ -231,19 +231,13 @@ private:
             bool variable = found.kind == ExpressionName::Kind::kMemoryVariable ||
                             (found.kind == ExpressionName::Kind::kName && names_.find_field(found.name) < 0);
             if (!variable || names_.creates_variable(found.name)) continue;
-            if (!told_.insert(key(found.name)).second) continue;
+            if (!told_.insert(name_key(found.name)).second) continue;
             std::vector<std::string> naming = procedure_names(procedures);
             warn(keyword + shown(what) + ": " + as_text(found.name) +
                  " is a memory variable that neither the table nor the procedures create: " + listed(naming, "and") +
                  (naming.size() == 1 ? " names" : " name") + " it, so the calling program must create it ahead of " +
                  calls(procedures) + ", or each stops with \"Variable not found\"");
         }
-    }
-
-    static std::string key(std::string_view name) {
-        std::string result(name.substr(0, kDbaseNameMax));
-        for (char& c : result) c = ascii_upper(c);
-        return result;
     }
 
     // The DO statements that reach the procedures: ADDREC runs DISPSCRN and EDITDATA,
@@ -411,8 +405,7 @@ private:
         std::size_t end = name;
         while (end < line.size() && is_word_byte(line[end])) ++end;
         std::string reference = as_text(line.substr(alias, end - alias));
-        std::string variable = as_text(std::string(run_.settings.variable_prefix) +
-                                       std::string(line.substr(name, end - name)));
+        std::string variable = written_variable(line.substr(name, end - name));
         bool alone = alias == expression && end == expression + statement.say_expression.size();
         std::string text = "DISPSCRN turns " + reference + " in the SAY " +
                            (alone ? std::string() : "expression " + shown(statement.say_expression) + " ") +
@@ -512,7 +505,7 @@ private:
         int found = names_.find_field(name);
         if (found < 0) return;
         const FieldDescriptor& field = names_.field(found);
-        std::string variable = as_text(std::string(run_.settings.variable_prefix) + std::string(name));
+        std::string variable = written_variable(name);
         if (is_memo(field)) {
             warn(kMemoGet, get + ": " + as_text(field_name(field)) + " is a memo field, and EDITDATA's GET names " +
                  variable + ", a memory variable that PUBLIC never creates, so the GET fails at run time");
@@ -522,6 +515,12 @@ private:
         std::size_t after_token = static_cast<std::size_t>(token.data() - line.data()) + token.size();
         if (find_word(line, after_token, is_picture_word) != kNoPosition) return;
         warn(kDecimalsWithoutPicture, decimals_lost(run_, get, field));
+    }
+
+    // The memory variable the textual rules write for a field named as written: the
+    // variable prefix in place of the alias, the name as it stands.
+    std::string written_variable(std::string_view name) const {
+        return as_text(std::string(run_.settings.variable_prefix) + std::string(name));
     }
 
     const RunState& run_;
@@ -673,9 +672,7 @@ int check_table(const RunState& run, const VariableNames& names, const CheckedFi
             const FieldDescriptor& other = table.fields[earlier];
             if (is_memo(other)) continue;
             const std::string& other_variable = names.variable(earlier);
-            if (!same_ignoring_case(std::string_view(variable).substr(0, kDbaseNameMax),
-                                    std::string_view(other_variable).substr(0, kDbaseNameMax)))
-                continue;
+            if (name_key(variable) != name_key(other_variable)) continue;
             warn(kVariablesAlike, "fields " + as_text(field_name(other)) + " and " + name + ": the memory variables " +
                  as_text(other_variable) + " and " + as_text(variable) + " are the same in their first " +
                  std::to_string(kDbaseNameMax) +

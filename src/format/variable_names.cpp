@@ -14,16 +14,9 @@ namespace {
 
 constexpr std::string_view kArrow = "->";
 
-std::string in_capitals(std::string_view text) {
-    std::string result(text);
-    for (char& c : result) c = ascii_upper(c);
-    return result;
-}
-
-// The key by which dBase III tells names apart: the first characters it keeps, in capitals.
-std::string name_key(std::string_view name) { return in_capitals(name.substr(0, kDbaseNameMax)); }
-
 }  // namespace
+
+std::string name_key(std::string_view name) { return in_capitals(name.substr(0, kDbaseNameMax)); }
 
 VariableNames::VariableNames(const RunState& run) : run_(run) {
     std::string_view prefix = run.alias_prefix;

@@ -17,6 +17,9 @@
 // list.
 constexpr int kNameLengthLimit = 11;
 
+// The key by which dBase III tells names apart: the first characters it keeps, in capitals.
+std::string name_key(std::string_view name);
+
 class VariableNames {
 public:
     explicit VariableNames(const RunState& run);
