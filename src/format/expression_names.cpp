@@ -23,13 +23,6 @@ std::size_t past_colons(std::string_view text, std::size_t at) {
     return at;
 }
 
-// One past .T., .AND. and their kind when one opens at `at`, else `at`.
-std::size_t past_point_word(std::string_view text, std::size_t at) {
-    std::size_t end = at + 1;
-    while (end < text.size() && is_ascii_letter(text[end])) ++end;
-    return end > at + 1 && end < text.size() && text[end] == '.' ? end + 1 : at;
-}
-
 bool before_call(std::string_view text, std::size_t end) {
     while (end < text.size() && is_blank(text[end])) ++end;
     return end < text.size() && text[end] == '(';

@@ -213,13 +213,12 @@ bool is_operand_sequence(std::string_view text) {
             ++i;
         } else if (c == '.' && i + 1 < text.size() && is_ascii_letter(text[i + 1])) {
             // .T., .F., .Y., .N. are values; .AND., .OR., .NOT. operators.
-            std::size_t end = i + 1;
-            while (end < text.size() && is_ascii_letter(text[end])) ++end;
-            if (end >= text.size() || text[end] != '.') return false;
-            std::string_view word = text.substr(i + 1, end - i - 1);
+            std::size_t past = past_point_word(text, i);
+            if (past == i) return false;
+            std::string_view word = text.substr(i + 1, past - i - 2);
             if (same_ignoring_case(word, "AND") || same_ignoring_case(word, "OR") || same_ignoring_case(word, "NOT")) operand_last = false;
             else if (!operand()) return false;
-            i = end + 1;
+            i = past;
         } else if (is_word_byte(c) || c == '.') {
             std::size_t end = i;
             bool number = is_digit(c) || c == '.';

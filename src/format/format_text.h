@@ -42,6 +42,15 @@ constexpr std::size_t past_quoted_text(std::string_view text, std::size_t at) {
     return end == std::string_view::npos ? text.size() : end + 1;
 }
 
+// When text[at] opens a word between points (.T., .AND. and their kind): one past its
+// closing point. Otherwise `at` itself.
+constexpr std::size_t past_point_word(std::string_view text, std::size_t at) {
+    if (at >= text.size() || text[at] != '.') return at;
+    std::size_t end = at + 1;
+    while (end < text.size() && is_ascii_letter(text[end])) ++end;
+    return end > at + 1 && end < text.size() && text[end] == '.' ? end + 1 : at;
+}
+
 // dBase takes a keyword longer than four letters from its first four letters on.
 constexpr std::size_t kAbbreviationMin = 4;
 
