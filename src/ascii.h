@@ -21,8 +21,10 @@ inline std::string in_capitals(std::string_view text) {
 // Letters a-z and A-Z match either case; every other byte only itself.
 constexpr bool same_ignoring_case(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
+    // Mostly the bytes are equal; two that differ match when they are one letter in
+    // its two cases, which differ in the 0x20 bit alone.
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
+        if (a[i] != b[i] && ((a[i] ^ b[i]) != 0x20 || !is_ascii_letter(a[i]))) return false;
     return true;
 }
 

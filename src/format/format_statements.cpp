@@ -16,9 +16,11 @@ bool is_separating(char c) { return is_blank(c) || c == '\r'; }
 
 
 std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && is_separating(text.front())) text.remove_prefix(1);
-    while (!text.empty() && is_separating(text.back())) text.remove_suffix(1);
-    return text;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    while (begin != end && is_separating(*begin)) ++begin;
+    while (end != begin && is_separating(end[-1])) --end;
+    return {begin, static_cast<std::size_t>(end - begin)};
 }
 
 bool all_blank(std::string_view text) { return trimmed(text).empty(); }
@@ -405,7 +407,7 @@ void parse_statement(std::string_view text, FormatStatement& statement) {
     statement.line = line;
     statement.text = trimmed(text);
     text = statement.text;
-    if (!starts_statement(text)) {
+    if (text.empty() || text[0] != '@') {
         statement.kind = StatementKind::kOther;
         return;
     }
@@ -463,9 +465,11 @@ bool StatementReader::read_line() {
 
 bool StatementReader::next(FormatStatement& statement) {
     if (!read_line()) return false;
-    statement = FormatStatement{};
+    // Each way out below starts the statement afresh but for its line.
     statement.line = line_number_;
     if (too_long_) {
+        statement = FormatStatement{};
+        statement.line = line_number_;
         statement.kind = StatementKind::kNotUnderstood;
         return true;
     }
@@ -492,6 +496,9 @@ bool StatementReader::next(FormatStatement& statement) {
     if (broken) {
         // Whatever it was meant to be, no procedure can use it; only an @ statement
         // is missed.
+        long line = statement.line;
+        statement = FormatStatement{};
+        statement.line = line;
         statement.kind = at_statement ? StatementKind::kNotUnderstood : StatementKind::kOther;
         statement.text = trimmed(text_);
         return true;
