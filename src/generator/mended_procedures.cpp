@@ -123,9 +123,11 @@ public:
     }
 
 private:
+    // A statement's text holds no line feed (its lines were joined without them), so
+    // it and its pieces are written as runs.
     void write_line(std::string_view text) {
-        out_.write_output(text);
-        out_.write_output("\n");
+        out_.write_run(text);
+        out_.end_line();
     }
 
     void write_not_used(const FormatStatement& statement) {
@@ -137,7 +139,7 @@ private:
     // EDITDATA's SAY expression on the memory variables; a quoted text names no field.
     void write_say_expression(const FormatStatement& statement) {
         if (statement.say_is_text) {
-            out_.write_output(statement.say_expression);
+            out_.write_run(statement.say_expression);
             return;
         }
         scratch_.clear();
@@ -160,7 +162,7 @@ private:
         std::size_t at = 0;
         if (statement.has_say) {
             std::size_t expression = offset_in(text, statement.say_expression);
-            out_.write_output(text.substr(0, expression));
+            out_.write_run(text.substr(0, expression));
             write_say_expression(statement);
             at = expression + statement.say_expression.size();
         }
@@ -169,7 +171,7 @@ private:
             return;
         }
         std::size_t name = offset_in(text, statement.get_name);
-        out_.write_output(text.substr(at, name - at));
+        out_.write_run(text.substr(at, name - at));
         out_.write_output(names_.variable(target.field));
         at = name + statement.get_name.size();
         const std::string& tmpl = templates_[static_cast<std::size_t>(target.field)];
@@ -190,7 +192,7 @@ private:
             return;
         }
         std::size_t start = offset_in(text, parts.tmpl);
-        out_.write_output(text.substr(at, start - at));
+        out_.write_run(text.substr(at, start - at));
         if (!parts.function.empty() && text[start - 1] != ' ') out_.write_output(" ");  // '@Z ' has its blank
         out_.write_output(tmpl);
         write_line(text.substr(start + parts.tmpl.size()));
@@ -220,7 +222,7 @@ private:
     void write_picture(const FormatStatement& statement) {
         if (statement.get_picture.empty()) return;
         out_.write_output(" PICTURE ");
-        out_.write_output(statement.get_picture);
+        out_.write_run(statement.get_picture);
     }
 
     void write_transform_width(std::string_view reference, std::string_view picture) {
