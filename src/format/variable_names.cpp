@@ -3,6 +3,7 @@
 // the alias, and SAY expressions moved onto the memory variables.
 #include "format/variable_names.h"
 
+#include <cstdint>
 #include <cstring>
 #include <unordered_set>
 
@@ -82,13 +83,32 @@ void VariableNames::name_variables() {
     }
 }
 
+namespace {
+
+// Eight bytes of a name at once, a to z made capitals: the bytes under 0x80 whose low
+// seven bits lie from 'a' to 'z' lose their 0x20 bit; no lane carries into the next.
+std::uint64_t in_capitals8(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHigh = 0x8080808080808080u;
+    std::uint64_t low = word & ~kHigh;
+    std::uint64_t from_a = low + (0x80 - 'a') * kOnes;
+    std::uint64_t past_z = low + (0x80 - 'z' - 1) * kOnes;
+    std::uint64_t lower = from_a & ~past_z & ~word & kHigh;
+    return word ^ (lower >> 2);
+}
+
+}  // namespace
+
+// Eight bytes at a time, in capitals, mixed by multiplying: a name is at most a field
+// name long, so one or two words.
 std::size_t VariableNames::hash(std::string_view name) {
-    std::uint32_t h = 2166136261u;  // FNV-1a over the capitals
-    for (char c : name) {
-        h ^= static_cast<unsigned char>(ascii_upper(c));
-        h *= 16777619u;
+    std::uint64_t h = name.size() * 0x9E3779B97F4A7C15u;
+    for (std::size_t at = 0; at < name.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, name.data() + at, name.size() - at < 8 ? name.size() - at : 8);
+        h = (h ^ in_capitals8(word)) * 0xFF51AFD7ED558CCDu;
     }
-    return h & (kSlots - 1);
+    return (h >> 40) & (kSlots - 1);
 }
 
 template <typename Same>

@@ -17,10 +17,17 @@ namespace {
 // What every line of a run is written with.
 struct LineContext {
     LineContext(const RunState& run, const VariableNames& variable_names)
-        : names(variable_names), alias(run.alias_prefix), variable_prefix(run.settings.variable_prefix) {}
+        : names(variable_names), alias(run.alias_prefix), variable_prefix(run.settings.variable_prefix),
+          prefix_is_run(variable_prefix.find('\n') == std::string_view::npos) {}
+    // The prefix comes from the settings, which may hold a line feed; it is looked for once.
+    void write_variable_prefix(ProcedureWriter& out) const {
+        if (prefix_is_run) out.write_run(variable_prefix);
+        else out.write_output(variable_prefix);
+    }
     const VariableNames& names;
     AliasPrefix alias;
     std::string_view variable_prefix;
+    bool prefix_is_run;
 };
 
 // Copies the line from its stop letter on, the first alias prefix there replaced by the
@@ -35,7 +42,7 @@ void write_with_variable(const LineContext& context, ProcedureWriter& out, std::
         out.write_run(line);
     } else {
         out.write_run(line.substr(0, found));
-        out.write_output(context.variable_prefix);
+        context.write_variable_prefix(out);
         out.write_run(line.substr(found + context.alias.text().size()));
     }
     out.end_line();
