@@ -114,11 +114,15 @@ std::string_view without_line_feed(std::string_view line) {
 }
 
 std::string_view field_token(std::string_view line, std::size_t keyword) {
-    std::size_t start = line.find(kBlank, keyword);
-    if (start != kNoPosition)
-        start = find_marked(line, start, [](ByteBlock block) { return block != byte_of(kBlank); });
+    auto blank = [](ByteBlock block) { return block == byte_of(kBlank); };
+    std::size_t start = find_marked(line, keyword, blank);
     if (start == kNoPosition) return {};
-    std::size_t end = line.find(kBlank, start);
+    // Most keywords are followed by one blank.
+    start = start + 1 < line.size() && line[start + 1] != kBlank
+                ? start + 1
+                : find_marked(line, start, [](ByteBlock block) { return block != byte_of(kBlank); });
+    if (start == kNoPosition) return {};
+    std::size_t end = find_marked(line, start, blank);
     return line.substr(start, end == kNoPosition ? kNoPosition : end - start);
 }
 

@@ -97,17 +97,35 @@ std::uint64_t in_capitals8(std::uint64_t word) {
     return word ^ (lower >> 2);
 }
 
+template <typename Word>
+std::uint64_t word_at(const char* p) {
+    Word word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
 }  // namespace
 
-// Eight bytes at a time, in capitals, mixed by multiplying: a name is at most a field
-// name long, so one or two words.
+// A name's first and last bytes in capitals, read by moves of a fixed size that overlap
+// as needed, mixed by multiplying. A name that is hashed is at most a field name long,
+// so every byte of it counts.
 std::size_t VariableNames::hash(std::string_view name) {
-    std::uint64_t h = name.size() * 0x9E3779B97F4A7C15u;
-    for (std::size_t at = 0; at < name.size(); at += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, name.data() + at, name.size() - at < 8 ? name.size() - at : 8);
-        h = (h ^ in_capitals8(word)) * 0xFF51AFD7ED558CCDu;
+    const char* p = name.data();
+    std::size_t size = name.size();
+    std::uint64_t first = 0, last = 0;
+    if (size >= 8) {
+        first = word_at<std::uint64_t>(p);
+        last = word_at<std::uint64_t>(p + size - 8);
+    } else if (size >= 4) {
+        first = word_at<std::uint32_t>(p);
+        last = word_at<std::uint32_t>(p + size - 4);
+    } else if (size > 0) {
+        first = static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[size / 2]) << 8 |
+                static_cast<unsigned char>(p[size - 1]) << 16;
     }
+    std::uint64_t h = (size * 0x9E3779B97F4A7C15u) ^ in_capitals8(first);
+    h = (h * 0xFF51AFD7ED558CCDu) ^ in_capitals8(last);
+    h *= 0xC4CEB9FE1A85EC53u;
     return (h >> 40) & (kSlots - 1);
 }
 

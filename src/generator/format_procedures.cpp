@@ -3,10 +3,11 @@
 // the file at a time.
 #include "generator/format_procedures.h"
 
-#include <charconv>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/files.h"
 #include "format/format_rules.h"
@@ -14,11 +15,31 @@
 
 namespace {
 
+// What a blanking SAY writes after SPACE( for a field whose width its type gives:
+// the width, the statement's end and the field's name as a comment. Empty for a field
+// blanked by LEN() of its value.
+struct BlankTail {
+    std::string text;
+    bool is_run = true;  // the name, from the data file's header, holds no line feed
+};
+
+BlankTail blank_tail(const FieldDescriptor& field) {
+    BlankTail tail;
+    int width = blank_width(field, false);
+    if (width == kNoBlankWidth) return tail;
+    std::string_view name = field_name(field);
+    tail.text = std::to_string(width) + ")   &&" + std::string(name);
+    tail.is_run = name.find('\n') == std::string_view::npos;
+    return tail;
+}
+
 // What every line of a run is written with.
 struct LineContext {
     LineContext(const RunState& run, const VariableNames& variable_names)
         : names(variable_names), alias(run.alias_prefix), variable_prefix(run.settings.variable_prefix),
-          prefix_is_run(variable_prefix.find('\n') == std::string_view::npos) {}
+          prefix_is_run(variable_prefix.find('\n') == std::string_view::npos) {
+        for (int i = 0; i < run.field_table.count; ++i) blank_tails.push_back(blank_tail(names.field(i)));
+    }
     // The prefix comes from the settings, which may hold a line feed; it is looked for once.
     void write_variable_prefix(ProcedureWriter& out) const {
         if (prefix_is_run) out.write_run(variable_prefix);
@@ -28,6 +49,7 @@ struct LineContext {
     AliasPrefix alias;
     std::string_view variable_prefix;
     bool prefix_is_run;
+    std::vector<BlankTail> blank_tails;  // made once a run, one a field
 };
 
 // Copies the line from its stop letter on, the first alias prefix there replaced by the
@@ -48,22 +70,19 @@ void write_with_variable(const LineContext& context, ProcedureWriter& out, std::
     out.end_line();
 }
 
-// The width a blanking SAY needs for the field a GET names: by its type, else the
-// width of whatever the token names, so the line stays a valid statement.
-void write_blank_width(ProcedureWriter& out, const FieldDescriptor* field, std::string_view token) {
-    int width = field == nullptr ? kNoBlankWidth : blank_width(*field, false);
-    if (width == kNoBlankWidth) {
+// The width a blanking SAY needs for the field a GET names (-1 for none): by its type,
+// else the width of whatever the token names, so the line stays a valid statement.
+void write_blank_width(const LineContext& context, ProcedureWriter& out, int field, std::string_view token) {
+    const BlankTail* tail = field < 0 ? nullptr : &context.blank_tails[static_cast<std::size_t>(field)];
+    if (tail == nullptr || tail->text.empty()) {
         out.write_run("LEN(");
         out.write_run(token);
         out.write_run("))");
-        return;
+    } else if (tail->is_run) {
+        out.write_run(tail->text);
+    } else {
+        out.write_output(tail->text);
     }
-    char number[32];  // room beyond the digits for the run copy's fixed-size moves
-    auto result = std::to_chars(number, number + sizeof number, width);
-    out.write_run(std::string_view(number, static_cast<std::size_t>(result.ptr - number)));
-    out.write_run(")   &&");
-    // From the data file's header: whatever bytes it holds.
-    out.write_output(field_name(*field));
 }
 
 // What each procedure writes for one line of the format file.
@@ -85,7 +104,7 @@ void blnkdisp_line(const LineContext& context, const FormatLine& line, Procedure
     if (line.stop_letter() != 'G') return;
     out.write_run(line.text.substr(0, line.stop));
     out.write_run("SAY SPACE(");
-    write_blank_width(out, line.field < 0 ? nullptr : &context.names.field(line.field), line.token);
+    write_blank_width(context, out, line.field, line.token);
     out.end_line();
 }
 
