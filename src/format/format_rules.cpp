@@ -64,6 +64,10 @@ ByteBlock case_bits(ByteBlock block) {
 }  // namespace
 
 AliasPrefix::AliasPrefix(std::string_view alias) : text_(alias) {
+    if (alias.empty()) return;
+    unsigned char fold = is_ascii_letter(alias[0]) ? 0x20 : 0;
+    first_fold_ = ByteBlock{} | fold;
+    first_wanted_ = ByteBlock{} | static_cast<unsigned char>(byte_of(alias[0]) | fold);
     if (alias.size() > kBlockBytes) return;  // compared byte by byte
     ByteBlock own = load_short_block(alias.data(), alias.size());
     fold_ = case_bits(own);
@@ -90,12 +94,9 @@ std::size_t find_alias(std::string_view text, std::size_t from, const AliasPrefi
     std::size_t size = alias.text().size();
     if (from > text.size() || text.size() - from < size) return kNoPosition;
     if (size == 0) return from;
-    char first = alias.text()[0];
-    unsigned char fold = is_ascii_letter(first) ? 0x20 : 0;
-    unsigned char wanted = byte_of(first) | fold;
     std::size_t last = text.size() - size;
     for (std::size_t at = from; at <= last; ++at) {
-        at = find_marked(text, at, [&](ByteBlock block) { return (block | fold) == wanted; });
+        at = find_marked(text, at, [&](ByteBlock block) { return alias.first_byte_marks(block); });
         if (at == kNoPosition || at > last) return kNoPosition;
         if (alias.begins_at(text, at)) return at;
     }

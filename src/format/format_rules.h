@@ -44,9 +44,14 @@ public:
     std::string_view text() const { return text_; }
     // alias_at, for this alias; `at` leaves room for the whole alias in the text.
     bool begins_at(std::string_view text, std::size_t at) const;
+    // Where the alias's first byte may stand in this block.
+    BlockMarks first_byte_marks(ByteBlock block) const { return (block | first_fold_) == first_wanted_; }
 
 private:
     std::string_view text_;
+    // A text's block with first_fold_ set in every lane equals first_wanted_ where the
+    // alias's first byte may stand (its letter in either case).
+    ByteBlock first_fold_ = {}, first_wanted_ = {};
     // The alias in a block's first lanes, and in its last ones, for a text that ends
     // less than a block after `at`.
     ByteBlock fold_ = {}, wanted_ = {};
