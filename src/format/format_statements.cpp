@@ -27,8 +27,8 @@ bool all_blank(std::string_view text) { return trimmed(text).empty(); }
 
 // One past the quote that closes the text opening at `at`, or kNowhere.
 std::size_t past_quote(std::string_view text, std::size_t at) {
-    std::size_t end = text.find(closing_quote(text[at]), at + 1);
-    return end == kNowhere ? kNowhere : end + 1;
+    const void* close = std::memchr(text.data() + at + 1, closing_quote(text[at]), text.size() - at - 1);
+    return close == nullptr ? kNowhere : static_cast<std::size_t>(static_cast<const char*>(close) - text.data()) + 1;
 }
 
 enum class Keyword {
@@ -133,29 +133,37 @@ ByteClass class_of(char c) { return kByteClasses.of[static_cast<unsigned char>(c
 // The first keyword at or after `from` outside quotes and parentheses, or kNone at the
 // end. A word after "->" or before it is a name of an alias's, never a keyword.
 Found next_keyword(std::string_view text, std::size_t from) {
+    const Found none{Keyword::kNone, text.size(), text.size()};
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* at = begin + from;
     int depth = 0;
-    std::size_t i = from;
-    while (i < text.size()) {
-        switch (class_of(text[i])) {
-        case ByteClass::kQuote:
-            i = past_quote(text, i);
-            if (i == kNowhere) return {Keyword::kNone, text.size(), text.size()};
+    while (at != end) {
+        switch (class_of(*at)) {
+        case ByteClass::kQuote: {
+            std::size_t past = past_quote(text, static_cast<std::size_t>(at - begin));
+            if (past == kNowhere) return none;
+            at = begin + past;
             continue;
-        case ByteClass::kOpen: ++depth; ++i; continue;
-        case ByteClass::kClose: --depth; ++i; continue;
-        case ByteClass::kWord: break;
-        default: ++i; continue;
         }
-        std::size_t start = i;
-        while (i < text.size() && class_of(text[i]) == ByteClass::kWord) ++i;
-        if (depth != 0 || i - start < 2 || i - start > kLongestKeyword) continue;
-        bool after_arrow = start >= 2 && text[start - 1] == '>' && text[start - 2] == '-';
-        bool before_arrow = i + 1 < text.size() && text[i] == '-' && text[i + 1] == '>';
+        case ByteClass::kOpen: ++depth; ++at; continue;
+        case ByteClass::kClose: --depth; ++at; continue;
+        case ByteClass::kWord: break;
+        default: ++at; continue;
+        }
+        const char* start = at;
+        do ++at;
+        while (at != end && class_of(*at) == ByteClass::kWord);
+        std::size_t length = static_cast<std::size_t>(at - start);
+        if (depth != 0 || length < 2 || length > kLongestKeyword) continue;
+        bool after_arrow = start - begin >= 2 && start[-1] == '>' && start[-2] == '-';
+        bool before_arrow = end - at >= 2 && at[0] == '-' && at[1] == '>';
         if (after_arrow || before_arrow) continue;
-        Keyword keyword = keyword_of(text.substr(start, i - start));
-        if (keyword != Keyword::kNone) return {keyword, start, i};
+        Keyword keyword = keyword_of({start, length});
+        if (keyword != Keyword::kNone)
+            return {keyword, static_cast<std::size_t>(start - begin), static_cast<std::size_t>(at - begin)};
     }
-    return {Keyword::kNone, text.size(), text.size()};
+    return none;
 }
 
 // The first `wanted` outside quotes and parentheses at or after `from`, or kNowhere.
@@ -347,11 +355,11 @@ struct LinePart {
     bool broken = false;  // an open quote or a macro: no statement dBase would read as such
 };
 
-LinePart line_part(std::string_view line) {
+// `text` is the line with its outer blanks cut.
+LinePart line_part(std::string_view line, std::string_view text) {
     LinePart part;
     // Most lines hold no & and end in no ;, and so are their statement as they stand;
     // a quote they leave open fails the statement when it is taken apart.
-    std::string_view text = trimmed(line);
     if (std::memchr(line.data(), '&', line.size()) == nullptr && (text.empty() || text.back() != ';')) {
         part.text = text;
         return part;
@@ -383,9 +391,8 @@ LinePart line_part(std::string_view line) {
     return part;
 }
 
-// A comment line is one line, whatever it ends with.
+// A comment line is one line, whatever it ends with. `line` has its outer blanks cut.
 bool is_comment(std::string_view line) {
-    line = trimmed(line);
     if (line.empty()) return false;
     if (line[0] == '*' || line.substr(0, 2) == "&&") return true;
     std::size_t word = 0;
@@ -475,7 +482,7 @@ bool StatementReader::next(FormatStatement& statement) {
     }
     // A statement of one line is taken apart where it lies.
     if (parse_line(line_view_, statement)) return true;
-    LinePart part = line_part(line_view_);
+    LinePart part = line_part(line_view_, trimmed(line_view_));
     text_.assign(part.text);
     bool at_statement = starts_statement(part.text);
     bool broken = part.broken;
@@ -484,7 +491,7 @@ bool StatementReader::next(FormatStatement& statement) {
             broken = true;
             break;
         }
-        part = line_part(line_view_);
+        part = line_part(line_view_, trimmed(line_view_));
         broken = broken || part.broken;
         if (broken || text_.size() + 1 + part.text.size() > kStatementMax) {
             broken = true;
@@ -507,13 +514,14 @@ bool StatementReader::next(FormatStatement& statement) {
     return true;
 }
 
-bool is_comment_line(std::string_view line) { return is_comment(line); }
+bool is_comment_line(std::string_view line) { return is_comment(trimmed(line)); }
 
 bool parse_line(std::string_view line, FormatStatement& statement) {
-    bool comment = is_comment(line);
+    std::string_view text = trimmed(line);
+    bool comment = is_comment(text);
     LinePart part;
     if (!comment) {
-        part = line_part(line);
+        part = line_part(line, text);
         if (part.continues) return false;
         if (!part.broken) {
             parse_statement(part.text, statement);
@@ -523,7 +531,7 @@ bool parse_line(std::string_view line, FormatStatement& statement) {
     long number = statement.line;
     statement = FormatStatement{};
     statement.line = number;
-    statement.text = comment ? trimmed(line) : part.text;
+    statement.text = comment ? text : part.text;
     if (!comment && starts_statement(part.text)) statement.kind = StatementKind::kNotUnderstood;
     return true;
 }
