@@ -257,9 +257,10 @@ bool is_operand_sequence(std::string_view text) {
 // An expression dBase could read, as far as its text tells. A number or one quoted
 // text, the most of them, is seen at once.
 bool is_expression(std::string_view text) {
+    if (is_number(text)) return true;
     if (text.empty()) return false;
     if (closing_quote(text[0]) != 0 && past_quote(text, 0) == text.size()) return true;
-    return is_number(text) || is_operand_sequence(text);
+    return is_operand_sequence(text);
 }
 
 std::string_view between(std::string_view text, std::size_t from, std::size_t to) {
