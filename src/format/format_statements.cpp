@@ -155,12 +155,13 @@ Found next_keyword(std::string_view text, std::size_t from) {
         do ++at;
         while (at != end && class_of(*at) == ByteClass::kWord);
         std::size_t length = static_cast<std::size_t>(at - start);
-        if (depth != 0 || length < 2 || length > kLongestKeyword) continue;
+        if (depth != 0) continue;
+        // Most words are names and numbers, which the table turns away at once.
+        Keyword keyword = keyword_of({start, length});
+        if (keyword == Keyword::kNone) continue;
         bool after_arrow = start - begin >= 2 && start[-1] == '>' && start[-2] == '-';
         bool before_arrow = end - at >= 2 && at[0] == '-' && at[1] == '>';
-        if (after_arrow || before_arrow) continue;
-        Keyword keyword = keyword_of({start, length});
-        if (keyword != Keyword::kNone)
+        if (!after_arrow && !before_arrow)
             return {keyword, static_cast<std::size_t>(start - begin), static_cast<std::size_t>(at - begin)};
     }
     return none;
