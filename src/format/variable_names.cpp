@@ -104,6 +104,22 @@ std::uint64_t word_at(const char* p) {
     return word;
 }
 
+// Two names of at most sixteen bytes compared by the same overlapping moves.
+bool same_bytes(std::string_view a, std::string_view b) {
+    std::size_t size = a.size();
+    if (size != b.size()) return false;
+    if (size > 16) return a == b;
+    const char* p = a.data();
+    const char* q = b.data();
+    if (size >= 8)
+        return word_at<std::uint64_t>(p) == word_at<std::uint64_t>(q) &&
+               word_at<std::uint64_t>(p + size - 8) == word_at<std::uint64_t>(q + size - 8);
+    if (size >= 4)
+        return word_at<std::uint32_t>(p) == word_at<std::uint32_t>(q) &&
+               word_at<std::uint32_t>(p + size - 4) == word_at<std::uint32_t>(q + size - 4);
+    return size == 0 || (p[0] == q[0] && p[size / 2] == q[size / 2] && p[size - 1] == q[size - 1]);
+}
+
 }  // namespace
 
 // A name's first and last bytes in capitals, read by moves of a fixed size that overlap
@@ -142,7 +158,7 @@ int VariableNames::find_field(std::string_view name) const {
 }
 
 int VariableNames::find_exact(std::string_view name) const {
-    return find(name, [](std::string_view a, std::string_view b) { return a == b; });
+    return find(name, same_bytes);
 }
 
 bool VariableNames::name_too_long(int field) const {
