@@ -109,9 +109,10 @@ void expect_array_schema(const json& array, bool with_warnings, std::size_t obje
     for (const json& object : array) expect_schema(object, with_warnings);
 }
 
-// A JSON string back in code page 437: each character the byte whose glyph it is, a
-// control code the byte itself.
-std::string cp437_of(const std::string& utf8) {
+// A UTF-8 text back in bytes, each character through `byte_of` (a byte, or -1 for a
+// character it has no byte for).
+template <typename ByteOf>
+std::string bytes_of(const std::string& utf8, ByteOf byte_of) {
     std::string bytes;
     const auto* text = reinterpret_cast<const unsigned char*>(utf8.data());
     std::size_t at = 0;
@@ -119,13 +120,19 @@ std::string cp437_of(const std::string& utf8) {
         unsigned code = 0;
         int length = decode_utf8(text + at, utf8.size() - at, code);
         EXPECT_GT(length, 0) << "not UTF-8: " << utf8;
-        if (length <= 0) return bytes;
-        int byte = code < 0x80 ? static_cast<int>(code) : cp437_from_unicode(code);
-        EXPECT_GE(byte, 0) << "U+" << std::hex << code << " is no code page 437 character";
+        if (length <= 0) break;
+        int byte = byte_of(code);
+        EXPECT_GE(byte, 0) << "U+" << std::hex << code << " has no byte in " << utf8;
         bytes += static_cast<char>(byte);
         at += static_cast<std::size_t>(length);
     }
     return bytes;
+}
+
+// A JSON string back in code page 437: each character the byte whose glyph it is, a
+// control code the byte itself.
+std::string cp437_of(const std::string& utf8) {
+    return bytes_of(utf8, [](unsigned code) { return code < 0x80 ? static_cast<int>(code) : cp437_from_unicode(code); });
 }
 
 // The table's object against the listing of --structure: every line made again from the
@@ -503,18 +510,7 @@ TEST(Json, EverySharedTableAsItsListingAndItsChecks) {
 
 // A text as the manifest's reader decodes it (each byte one character) back in bytes.
 std::string latin1_bytes(const std::string& utf8) {
-    std::string bytes;
-    const auto* text = reinterpret_cast<const unsigned char*>(utf8.data());
-    std::size_t at = 0;
-    while (at < utf8.size()) {
-        unsigned code = 0;
-        int length = decode_utf8(text + at, utf8.size() - at, code);
-        EXPECT_TRUE(length > 0 && code < 0x100) << utf8;
-        if (length <= 0) break;
-        bytes += static_cast<char>(code);
-        at += static_cast<std::size_t>(length);
-    }
-    return bytes;
+    return bytes_of(utf8, [](unsigned code) { return code < 0x100 ? static_cast<int>(code) : -1; });
 }
 
 // Every table of the shared data, of every kind read, listed as the manifest's other
