@@ -408,7 +408,240 @@ bool starts_statement(std::string_view text) {
     return !text.empty() && text[0] == '@';
 }
 
+// The plain shapes that nearly every line of a format file has, taken apart in one pass
+// from left to right: `@ r,c SAY 'text'`, `@ r,c GET name [PICTURE 'p'] [RANGE a,b]`,
+// `@ r,c SAY alias->name`, `@ r,c TO r,c [DOUBLE]`, comments. Each step takes what it
+// expects where the cursor stands, or says no, and the line goes to the general parser,
+// where every rule stays. What a step takes (whole numbers, names, quoted texts,
+// keywords between blanks) is what the general parser's keyword scan and expression
+// checks find there too.
+class PlainCursor {
+public:
+    PlainCursor(const char* at, const char* end) : at_(at), end_(end) {}
+    const char* at() const { return at_; }
+    bool at_end() const { return at_ == end_; }
+
+    // Blanks; true when there was one.
+    bool blanks() {
+        const char* from = at_;
+        while (at_ != end_ && is_separating(*at_)) ++at_;
+        return at_ != from;
+    }
+    bool take(char c) {
+        if (at_ == end_ || *at_ != c) return false;
+        ++at_;
+        return true;
+    }
+    // Digits that are a whole word.
+    bool number(std::string_view& digits) {
+        const char* from = at_;
+        while (at_ != end_ && is_digit(*at_)) ++at_;
+        digits = taken_from(from);
+        return at_ != from && (at_ == end_ || (!is_word_byte(*at_) && *at_ != '.'));
+    }
+    // A word, a letter first, that a blank or the end follows: the keyword it is, or
+    // kNone.
+    Keyword keyword() {
+        const char* from = at_;
+        if (!letter_word() || !at_blank_or_end()) return Keyword::kNone;
+        return keyword_of(taken_from(from));
+    }
+    // One quoted text, with its quotes.
+    bool quoted(std::string_view& text) {
+        char close = at_ == end_ ? '\0' : closing_quote(*at_);
+        if (close == '\0') return false;
+        const void* found = std::memchr(at_ + 1, close, static_cast<std::size_t>(end_ - at_ - 1));
+        if (found == nullptr) return false;
+        const char* from = at_;
+        at_ = static_cast<const char*>(found) + 1;
+        text = taken_from(from);
+        return true;
+    }
+    // A name, or an alias and a name joined by "->", each a word with a letter first,
+    // that a blank or the end follows. A name alone must be no keyword; beside the
+    // arrow a word never is one.
+    bool name(std::string_view& name) {
+        const char* from = at_;
+        if (!letter_word()) return false;
+        bool aliased = end_ - at_ >= 2 && at_[0] == '-' && at_[1] == '>';
+        if (aliased) {
+            at_ += 2;
+            if (!letter_word()) return false;
+        }
+        name = taken_from(from);
+        return at_blank_or_end() && (aliased || keyword_of(name) == Keyword::kNone);
+    }
+    // A GET's name: whatever stands up to a blank, but for a quote or an `&`, which
+    // the line's own reading looks at.
+    bool get_name(std::string_view& name) {
+        const char* from = at_;
+        for (; at_ != end_ && !is_separating(*at_); ++at_)
+            if (closing_quote(*at_) != '\0' || *at_ == '&') return false;
+        name = taken_from(from);
+        return at_ != from;
+    }
+    // Blanks, then the end (kNone) or a keyword; false for anything else.
+    bool keyword_or_end(Keyword& keyword) {
+        blanks();
+        if (at_end()) {
+            keyword = Keyword::kNone;
+            return true;
+        }
+        keyword = this->keyword();
+        return keyword != Keyword::kNone;
+    }
+    void move_to(const char* at) { at_ = at; }
+
+private:
+    bool letter_word() {
+        if (at_ == end_ || !is_ascii_letter(*at_)) return false;
+        do ++at_;
+        while (at_ != end_ && is_word_byte(*at_));
+        return true;
+    }
+    bool at_blank_or_end() const { return at_ == end_ || is_separating(*at_); }
+    std::string_view taken_from(const char* from) const { return {from, static_cast<std::size_t>(at_ - from)}; }
+
+    const char* at_;
+    const char* end_;
+};
+
+// A clause's value, after its keyword, and the keyword after it (kNone at the end). A
+// quoted text or a RANGE of two whole numbers is taken where it stands; any other value
+// is found as parse_get finds it, and checked the same way.
+bool plain_value(PlainCursor& at, std::string_view text, Keyword clause, std::string_view& value, Keyword& after) {
+    if (!at.blanks()) return false;
+    const char* from = at.at();
+    bool taken = false;
+    if (clause == Keyword::kRange) {
+        std::string_view low, high;
+        taken = at.number(low) && (at.blanks(), at.take(',')) && (at.blanks(), at.number(high));
+    } else {
+        taken = at.quoted(value);
+    }
+    value = {from, static_cast<std::size_t>(at.at() - from)};
+    if (taken && at.keyword_or_end(after)) return true;
+    std::size_t start = static_cast<std::size_t>(from - text.data());
+    Found next = next_keyword(text, start);
+    if (std::memchr(from, '&', next.start - start) != nullptr) return false;  // a macro: the line's own reading
+    value = between(text, start, next.start);
+    if (clause == Keyword::kRange) {
+        std::size_t comma = find_top_level(value, 0, ',');
+        if (comma == kNowhere || !is_expression(between(value, 0, comma)) ||
+            !is_expression(between(value, comma + 1, value.size())))
+            return false;
+    } else if (!is_expression(value)) {
+        return false;
+    }
+    after = next.keyword;
+    at.move_to(text.data() + next.end);
+    return true;
+}
+
+bool plain_get(PlainCursor& at, std::string_view text, FormatStatement& statement) {
+    if (!at.blanks() || !at.get_name(statement.get_name)) return false;
+    bool seen[static_cast<int>(Keyword::kPanel) + 1] = {};
+    Keyword clause;
+    if (!at.keyword_or_end(clause)) return false;
+    while (clause != Keyword::kNone) {
+        if (!is_clause(clause) || seen[static_cast<int>(clause)]) return false;
+        seen[static_cast<int>(clause)] = true;
+        std::string_view value;
+        Keyword after;
+        if (!plain_value(at, text, clause, value, after)) return false;
+        if (clause == Keyword::kPicture) statement.get_picture = value;
+        if (is_worked_out_by_read(clause)) statement.read_clauses[statement.read_clause_count++] = value;
+        clause = after;
+    }
+    statement.has_get = true;
+    return true;
+}
+
+bool plain_say(PlainCursor& at, std::string_view text, FormatStatement& statement) {
+    std::string_view expression;
+    if (!at.blanks()) return false;
+    bool quoted = at.quoted(expression);
+    if (!quoted && !at.name(expression)) return false;
+    statement.say_expression = expression;
+    statement.say_is_text = quoted;
+    if (quoted) statement.say_text = expression.substr(1, expression.size() - 2);
+    const char* part_end = at.at();
+    Keyword next;
+    if (!at.keyword_or_end(next)) return false;
+    if (next == Keyword::kPicture) {
+        if (!at.blanks() || !at.quoted(statement.say_picture)) return false;
+        part_end = at.at();
+        if (!at.keyword_or_end(next)) return false;
+    }
+    statement.say_part = {text.data(), static_cast<std::size_t>(part_end - text.data())};
+    statement.has_say = true;
+    if (next == Keyword::kNone) return true;
+    return next == Keyword::kGet && plain_get(at, text, statement);
+}
+
+// r2,c2 [DOUBLE | PANEL] after TO, and nothing after it.
+bool plain_box(PlainCursor& at) {
+    std::string_view row, column;
+    if (!at.blanks() || !at.number(row)) return false;
+    at.blanks();
+    if (!at.take(',')) return false;
+    at.blanks();
+    if (!at.number(column)) return false;
+    Keyword border;
+    if (!at.keyword_or_end(border)) return false;
+    return border == Keyword::kNone || ((border == Keyword::kDouble || border == Keyword::kPanel) && at.at_end());
+}
+
+void start_afresh(FormatStatement& statement, std::string_view text) {
+    long line = statement.line;
+    statement = FormatStatement{};
+    statement.line = line;
+    statement.text = text;
+}
+
 }  // namespace
+
+bool parse_plain_line(std::string_view line, FormatStatement& statement) {
+    const char* begin = line.data();
+    const char* end = begin + line.size();
+    while (begin != end && is_separating(*begin)) ++begin;
+    while (end != begin && is_separating(end[-1])) --end;
+    std::string_view text(begin, static_cast<std::size_t>(end - begin));
+    if (text.empty() || text[0] == '*') {
+        start_afresh(statement, text);
+        return true;
+    }
+    if (text[0] != '@' || text.back() == ';') return false;
+    PlainCursor at(begin + 1, end);
+    std::string_view row, column;
+    at.blanks();
+    if (!at.number(row)) return false;
+    at.blanks();
+    if (!at.take(',')) return false;
+    at.blanks();
+    if (!at.number(column)) return false;
+    start_afresh(statement, text);
+    statement.row = row;
+    statement.column = column;
+    statement.kind = StatementKind::kScreen;
+    Keyword first;
+    if (!at.keyword_or_end(first)) return false;
+    bool taken = false;
+    switch (first) {
+    case Keyword::kNone: return true;
+    case Keyword::kSay: taken = plain_say(at, text, statement); break;
+    case Keyword::kGet: taken = plain_get(at, text, statement); break;
+    case Keyword::kTo: taken = plain_box(at); break;
+    case Keyword::kClear: {
+        Keyword next;
+        taken = at.keyword_or_end(next) && (next == Keyword::kNone || (next == Keyword::kTo && plain_box(at)));
+        break;
+    }
+    default: return false;
+    }
+    if (taken && (statement.has_say || statement.has_get)) statement.kind = StatementKind::kSayGet;
+    return taken;
+}
 
 void parse_statement(std::string_view text, FormatStatement& statement) {
     long line = statement.line;
@@ -519,6 +752,10 @@ bool StatementReader::next(FormatStatement& statement) {
 bool is_comment_line(std::string_view line) { return is_comment(trimmed(line)); }
 
 bool parse_line(std::string_view line, FormatStatement& statement) {
+    return parse_plain_line(line, statement) || parse_line_in_full(line, statement);
+}
+
+bool parse_line_in_full(std::string_view line, FormatStatement& statement) {
     std::string_view text = trimmed(line);
     bool comment = is_comment(text);
     LinePart part;

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "format/format_statements.h"
+#include "statement_difference.h"
 
 namespace {
 
@@ -300,6 +302,129 @@ TEST(FormatStatementHelpers, PicturesAndNumbers) {
     EXPECT_TRUE(is_number("007"));
     EXPECT_FALSE(is_number(""));
     EXPECT_FALSE(is_number("1+1"));
+}
+
+// The plain shapes' one pass against the general parser: every line it takes must be
+// the very statement the general parser makes of it. Returns whether it took the line.
+bool taken_alike(const std::string& line) {
+    FormatStatement plain, full;
+    plain.line = full.line = 7;
+    bool taken = parse_plain_line(line, plain);
+    if (!taken) return false;
+    EXPECT_TRUE(parse_line_in_full(line, full)) << line;
+    EXPECT_EQ(statement_difference(plain, full), "") << line;
+    return true;
+}
+
+TEST(PlainStatements, TakesTheCommonShapesAsTheGeneralParserDoes) {
+    struct Case {
+        const char* line;
+        bool taken;  // the one pass takes it, rather than leaving it to the general parser
+    };
+    const Case cases[] = {
+        {"@ 2,2 SAY 'Zipc035     '", true},
+        {"  @ 2,16 GET BENCH->ZIPC035  \r", true},
+        {"@ 7,16 GET BENCH->CITY065 PICTURE '9999999.99' RANGE 0,9999999", true},
+        {"@ 7,16 get bench->city065 pict \"99\" rang 0 , 9 vali .NOT. EMPTY(BENCH->CITY065)", true},
+        {"@ 3,60 SAY BENCH->PRIC092", true},
+        {"@ 3,60 SAY name PICTURE '@!' GET name", true},
+        {"@\t1 ,\t0 TO 22,79 DOUBLE", true},
+        {"@ 20,1 TO 20,78", true},
+        {"@ 1,0 clear", true},
+        {"@ 1,0 CLEA TO 5,5 pane", true},
+        {"@ 5,0", true},
+        {"* Screen 1: entry; of & the name details ;", true},
+        {"", true},
+        {" \t\r", true},
+        {"@ 1,1 SAY [a'b\"c] GET x MESSAGE 'm' ERROR \"e\" WHEN x > 0 COLOR 'W+/N' FUNCTION '!'", true},
+        {"@ 1,1 SAY 'GET TO'GET x", true},
+        {"@ 4,67 GET e:date PICT '99/99/99'", true},
+        {"@ 1,1 SAY 'R&D'", true},
+        {"@ 1,1 SAY ''", true},
+        // Left to the general parser, which reads them in full.
+        {"@ 1,1 SAY 'a' ;", false},
+        {"@ 1,1 SAY 'a' ;  && continued", false},
+        {"@ 1,1 SAY 'a' && a comment", false},
+        {"@ 1,1 SAY &label", false},
+        {"@ 1,1 GET &name", false},
+        {"@ 1,1 GET x VALID &check", false},
+        {"@ 1,1 GET x VALID 'a&b' = x", false},
+        {"@ 1,1 SAY 'open", false},
+        {"@ 1,1 GET x'y", false},
+        {"@ ROW()+1,COL() SAY 'x'", false},
+        {"@ 1.5,2 SAY 'x'", false},
+        {"@ 1,2x SAY 'x'", false},
+        {"@1,1SAY 'x'", false},
+        {"@ 1,1 SAY -1", false},
+        {"@ 1,1 SAY TRIM(name)", false},
+        {"@ 1,1 SAY 'a' + 'b'", false},
+        {"@ 1,1 SAY 'it''s'", false},
+        {"@ 1,1 SAY A->B->C", false},
+        {"@ 1,1 SAY TO", false},
+        {"@ 1,1 SAY TO->X", true},
+        {"@ 1,1 SAY PICT->X PICT '9'", true},
+        {"@ 1,1 SAY x PICTURE cPic", false},
+        {"@ 1,1 SAY", false},
+        {"@ 1,1 GET", false},
+        {"@ 1,1 GET x junk", false},
+        {"@ 1,1 GET x RANGE 5", false},
+        {"@ 1,1 GET x RANGE -5,5", true},  // a value of another kind, checked as the general parser checks it
+        {"@ 1,1 GET x PICTURE '9' PICTURE '9'", false},
+        {"@ 1,1 GET x VALID", false},
+        {"@ 1,1 GET x SAY 'y'", false},
+        {"@ 1,1 TO 5", false},
+        {"@ 1,1 TO 5,5 DOUBLE PANEL", false},
+        {"@ 1,1 CLEAR junk", false},
+        {"@ 1,1 DOUBLE", false},
+        {"@ 1,1 SAYX 'x'", false},
+        {"SET COLOR TO W+/N", false},
+        {"NOTE x", false},
+        {"&& x", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(taken_alike(c.line), c.taken);
+    }
+}
+
+// Statements made from the pieces of the closed list and from what lies just outside
+// it, each whole and cut short at every byte, read both ways.
+TEST(PlainStatements, GeneratedStatementsComeOutAsTheGeneralParserMakesThem) {
+    std::vector<std::string> keywords;
+    auto spellings = [&](std::string word) {
+        std::size_t shortest = word.size() < 4 ? word.size() : 4;
+        for (std::size_t length = shortest - 1; length <= word.size(); ++length) {
+            std::string cut = word.substr(0, length);
+            std::string lower, mixed;
+            for (std::size_t i = 0; i < cut.size(); ++i) {
+                lower += static_cast<char>(cut[i] - 'A' + 'a');
+                mixed += i % 2 == 0 ? cut[i] : static_cast<char>(cut[i] - 'A' + 'a');
+            }
+            keywords.insert(keywords.end(), {cut, lower, mixed});
+        }
+        keywords.push_back(word + "S");
+    };
+    for (const char* word : {"SAY", "GET", "TO", "CLEAR", "PICTURE", "RANGE", "VALID", "WHEN", "COLOR", "ERROR",
+                             "MESSAGE", "FUNCTION", "DOUBLE", "PANEL"})
+        spellings(word);
+    const std::vector<std::string> blanks = {" ", "  ", "\t", " \r ", ""};
+    const std::vector<std::string> values = {
+        "1", "007", "12", "1.5", "-1", "x", "BENCH->ZIPC035", "bench->say", "M->X", "e:date", "'text'", "\"a'b\"",
+        "[a\"b]", "''", "'a&b'", "'open", "[", "F(1,(2))", "(x", "x)", ".T.", ".NOT. EMPTY(BENCH->X)", "x > 0",
+        "0,9999999", "1 , 2", "1,", ",2", "&m", "a;b", "->", "x->", "_a", "\xC4z", "a b", "'a' + x", "TO", "1x"};
+    std::mt19937 random(26);
+    auto pick = [&](const std::vector<std::string>& from) { return from[random() % from.size()]; };
+    for (int round = 0; round < 4000; ++round) {
+        std::string line = pick(blanks) + "@" + pick(blanks) + pick(values) + pick(blanks) + "," + pick(blanks) +
+                           pick(values);
+        for (int part = static_cast<int>(random() % 5); part > 0; --part) {
+            line += pick(blanks).empty() ? " " : pick(blanks);
+            line += pick(keywords);
+            if (random() % 4 != 0) line += (pick(blanks).empty() ? " " : pick(blanks)) + pick(values);
+        }
+        if (random() % 8 == 0) line += pick({" ;", " && note", ";", "  "});
+        for (std::size_t length = 0; length <= line.size(); ++length) taken_alike(line.substr(0, length));
+    }
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+// Every line of the input read both ways: a line the plain shapes' one pass takes must
+// come out as the very statement the general parser makes of it, each view where the
+// general parser puts it.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "format/format_statements.h"
+#include "statement_difference.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    while (!input.empty()) {
+        std::size_t end = input.find('\n');
+        std::string line(input.substr(0, end));  // a copy of its own, so a read past it is caught
+        input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
+        FormatStatement plain, full;
+        plain.line = full.line = 7;
+        if (!parse_plain_line(line, plain)) continue;
+        if (!parse_line_in_full(line, full)) {
+            std::fprintf(stderr, "taken by the plain shapes, continued by the general parser: %s\n", line.c_str());
+            std::abort();
+        }
+        std::string difference = statement_difference(plain, full);
+        if (!difference.empty()) {
+            std::fprintf(stderr, "%s\n%s\n", line.c_str(), difference.c_str());
+            std::abort();
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,40 @@
+// Two readings of one format-file line told apart field by field, each view by where it
+// lies in the line as well as by what it holds: what the plain shapes' reading is held
+// to against the general parser, in the format tests and a fuzz target.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "format/format_statements.h"
+
+// "" when the two are the same statement; else each field that differs.
+inline std::string statement_difference(const FormatStatement& a, const FormatStatement& b) {
+    std::string found;
+    auto view = [&](const char* name, std::string_view x, std::string_view y) {
+        if (x.data() == y.data() && x.size() == y.size()) return;
+        found += std::string(name) + ": '" + std::string(x) + "' against '" + std::string(y) + "'; ";
+    };
+    auto fact = [&](const char* name, long x, long y) {
+        if (x != y) found += std::string(name) + ": " + std::to_string(x) + " against " + std::to_string(y) + "; ";
+    };
+    fact("line", a.line, b.line);
+    fact("kind", static_cast<long>(a.kind), static_cast<long>(b.kind));
+    view("text", a.text, b.text);
+    view("row", a.row, b.row);
+    view("column", a.column, b.column);
+    fact("has_say", a.has_say, b.has_say);
+    view("say_part", a.say_part, b.say_part);
+    view("say_expression", a.say_expression, b.say_expression);
+    fact("say_is_text", a.say_is_text, b.say_is_text);
+    view("say_text", a.say_text, b.say_text);
+    view("say_picture", a.say_picture, b.say_picture);
+    fact("has_get", a.has_get, b.has_get);
+    view("get_name", a.get_name, b.get_name);
+    view("get_picture", a.get_picture, b.get_picture);
+    fact("read_clause_count", static_cast<long>(a.read_clause_count), static_cast<long>(b.read_clause_count));
+    for (std::size_t i = 0; i < FormatStatement::kReadClausesMax; ++i)
+        view("read_clause", a.read_clauses[i], b.read_clauses[i]);
+    return found;
+}
