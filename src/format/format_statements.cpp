@@ -2,6 +2,7 @@
 // statement taken apart by the closed list of screen statements a format file holds.
 #include "format/format_statements.h"
 
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 
@@ -12,7 +13,7 @@ namespace {
 constexpr std::size_t kNowhere = std::string_view::npos;
 
 // A carriage return left inside a line (from CR CR LF) parts words as a blank does.
-bool is_separating(char c) { return is_blank(c) || c == '\r'; }
+constexpr bool is_separating(char c) { return is_blank(c) || c == '\r'; }
 
 
 std::string_view trimmed(std::string_view text) {
@@ -67,13 +68,41 @@ struct KeywordsByTwoLetters {
 constexpr KeywordsByTwoLetters kKeywordsByTwoLetters;
 constexpr std::size_t kLongestKeyword = 8;  // FUNCTION
 
+// Four bytes as one number, a to z made capitals: each byte under 0x80 whose value lies
+// from 'a' to 'z' loses its 0x20 bit; no byte carries into the next.
+std::uint32_t capitals4(const char* p) {
+    std::uint32_t word;
+    std::memcpy(&word, p, sizeof word);
+    constexpr std::uint32_t kOnes = 0x01010101u;
+    constexpr std::uint32_t kHigh = 0x80808080u;
+    std::uint32_t low = word & ~kHigh;
+    std::uint32_t from_a = low + (0x80 - 'a') * kOnes;
+    std::uint32_t past_z = low + (0x80 - 'z' - 1) * kOnes;
+    return word ^ ((from_a & ~past_z & ~word & kHigh) >> 2);
+}
+
+std::uint32_t bytes4(const char* p) {
+    std::uint32_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// The keyword, or an abbreviation of it, in any case. Its first two letters are the
+// table's; the rest is compared four bytes at a time, by two moves that overlap.
 Keyword keyword_of(std::string_view word) {
-    if (word.size() < 2 || word.size() > kLongestKeyword || !is_ascii_letter(word[0]) || !is_ascii_letter(word[1]))
+    std::size_t size = word.size();
+    if (size < 2 || size > kLongestKeyword || !is_ascii_letter(word[0]) || !is_ascii_letter(word[1]))
         return Keyword::kNone;
     unsigned char index = kKeywordsByTwoLetters.at[ascii_upper(word[0]) - 'A'][ascii_upper(word[1]) - 'A'];
     if (index == KeywordsByTwoLetters::kNoKeyword) return Keyword::kNone;
     const KeywordSpelling& spelling = kKeywords[index];
-    return is_keyword_abbreviation(word, spelling.word) ? spelling.keyword : Keyword::kNone;
+    std::size_t shortest = spelling.word.size() < kAbbreviationMin ? spelling.word.size() : kAbbreviationMin;
+    if (size < shortest || size > spelling.word.size()) return Keyword::kNone;
+    const char* p = word.data();
+    const char* q = spelling.word.data();
+    bool same = size >= 4 ? capitals4(p) == bytes4(q) && capitals4(p + size - 4) == bytes4(q + size - 4)
+                          : size == 2 || ascii_upper(p[2]) == q[2];
+    return same ? spelling.keyword : Keyword::kNone;
 }
 
 bool is_clause(Keyword keyword) {
@@ -415,6 +444,32 @@ bool starts_statement(std::string_view text) {
 // where every rule stays. What a step takes (whole numbers, names, quoted texts,
 // keywords between blanks) is what the general parser's keyword scan and expression
 // checks find there too.
+// What each byte is to the plain shapes' pass, so that each step looks a byte up once.
+enum PlainByte : unsigned char {
+    kPlainBlank = 1,    // parts words, as a blank does
+    kPlainDigit = 2,
+    kPlainWord = 4,     // holds a word together
+    kPlainLetter = 8,   // a to z in either case
+    kPlainNameEnd = 16,  // ends a GET's name: a blank, a quote, or the `&` that the line's own reading looks at
+};
+
+struct PlainBytes {
+    unsigned char of[256] = {};
+    constexpr PlainBytes() {
+        for (int c = 0; c < 256; ++c) {
+            char byte = static_cast<char>(c);
+            unsigned char bits = 0;
+            if (is_separating(byte)) bits |= kPlainBlank | kPlainNameEnd;
+            if (is_digit(byte)) bits |= kPlainDigit;
+            if (is_word_byte(byte)) bits |= kPlainWord;
+            if (is_ascii_letter(byte)) bits |= kPlainLetter;
+            if (closing_quote(byte) != '\0' || byte == '&') bits |= kPlainNameEnd;
+            of[c] = bits;
+        }
+    }
+};
+constexpr PlainBytes kPlainBytes;
+
 class PlainCursor {
 public:
     PlainCursor(const char* at, const char* end) : at_(at), end_(end) {}
@@ -424,7 +479,7 @@ public:
     // Blanks; true when there was one.
     bool blanks() {
         const char* from = at_;
-        while (at_ != end_ && is_separating(*at_)) ++at_;
+        while (at_ != end_ && is(kPlainBlank)) ++at_;
         return at_ != from;
     }
     bool take(char c) {
@@ -435,9 +490,9 @@ public:
     // Digits that are a whole word.
     bool number(std::string_view& digits) {
         const char* from = at_;
-        while (at_ != end_ && is_digit(*at_)) ++at_;
+        while (at_ != end_ && is(kPlainDigit)) ++at_;
         digits = taken_from(from);
-        return at_ != from && (at_ == end_ || (!is_word_byte(*at_) && *at_ != '.'));
+        return at_ != from && (at_ == end_ || (!is(kPlainWord) && *at_ != '.'));
     }
     // A word, a letter first, that a blank or the end follows: the keyword it is, or
     // kNone.
@@ -475,10 +530,9 @@ public:
     // the line's own reading looks at.
     bool get_name(std::string_view& name) {
         const char* from = at_;
-        for (; at_ != end_ && !is_separating(*at_); ++at_)
-            if (closing_quote(*at_) != '\0' || *at_ == '&') return false;
+        while (at_ != end_ && !is(kPlainNameEnd)) ++at_;
         name = taken_from(from);
-        return at_ != from;
+        return at_ != from && at_blank_or_end();
     }
     // Blanks, then the end (kNone) or a keyword; false for anything else.
     bool keyword_or_end(Keyword& keyword) {
@@ -493,13 +547,14 @@ public:
     void move_to(const char* at) { at_ = at; }
 
 private:
+    bool is(unsigned char kind) const { return (kPlainBytes.of[static_cast<unsigned char>(*at_)] & kind) != 0; }
     bool letter_word() {
-        if (at_ == end_ || !is_ascii_letter(*at_)) return false;
+        if (at_ == end_ || !is(kPlainLetter)) return false;
         do ++at_;
-        while (at_ != end_ && is_word_byte(*at_));
+        while (at_ != end_ && is(kPlainWord));
         return true;
     }
-    bool at_blank_or_end() const { return at_ == end_ || is_separating(*at_); }
+    bool at_blank_or_end() const { return at_ == end_ || is(kPlainBlank); }
     std::string_view taken_from(const char* from) const { return {from, static_cast<std::size_t>(at_ - from)}; }
 
     const char* at_;
