@@ -28,6 +28,7 @@ std::size_t offset_in(std::string_view text, std::string_view part) {
 // A number as the procedures write it, in a buffer of its own.
 class Decimal {
 public:
+    Decimal() = default;
     explicit Decimal(unsigned long number) {
         auto result = std::to_chars(digits_, digits_ + sizeof digits_, number);
         length_ = static_cast<std::size_t>(result.ptr - digits_);
@@ -35,7 +36,7 @@ public:
     std::string_view text() const { return {digits_, length_}; }
 
 private:
-    char digits_[24];
+    char digits_[24] = {};
     std::size_t length_ = 0;
 };
 
@@ -46,33 +47,37 @@ struct StatementFacts {
     // dBase III name: the statement is left out.
     bool left_out = false;
     // Where its GET's value stands, as the start of the SAY that takes the GET's place:
-    // after a quoted SAY text at fixed numbers, one column past the text; after any
-    // other SAY, one column past wherever that SAY, written again as it stands, leaves
-    // the cursor; alone, at the GET's own place.
-    std::string place;
+    // alone, at the GET's own place; after a quoted SAY text at fixed numbers, one
+    // column past the text; after any other SAY, one column past wherever that SAY,
+    // written again as it stands, leaves the cursor.
+    enum class Place { kAtGet, kPastText, kPastSay } place = Place::kAtGet;
+    Decimal column_past_text;  // for kPastText
+    // Its GET's PICTURE taken apart, for EDITDATA and BLNKDISP alike.
+    bool picture_literal = false;  // one quoted text
+    PictureParts picture;
 };
 
 void learn(const VariableNames& names, const FormatStatement& statement, StatementFacts& facts) {
     facts.target = {};
     facts.left_out = false;
-    facts.place.clear();
     if (statement.kind != StatementKind::kSayGet) return;
     facts.left_out =
         statement.has_say && !statement.say_is_text && !first_no_dbase_name(statement.say_expression).empty();
     if (!statement.has_get) return;
     facts.target = names.get_target(statement.get_name);
     facts.left_out = facts.left_out || facts.target.names == VariableNames::Names::kLeftOut;
-    std::string& place = facts.place;
+    facts.picture = {};
+    facts.picture_literal = split_picture(statement.get_picture, facts.picture);
     unsigned long column = 0;
     std::string_view digits = statement.column;
     if (!statement.has_say) {
-        place.append("@ ").append(statement.row).append(",").append(statement.column).append(" ");
+        facts.place = StatementFacts::Place::kAtGet;
     } else if (statement.say_is_text && is_number(statement.row) && is_number(digits) &&
                std::from_chars(digits.data(), digits.data() + digits.size(), column).ec == std::errc{}) {
-        place.append("@ ").append(statement.row).append(",");
-        place.append(Decimal(column + statement.say_text.size() + 1).text()).append(" ");
+        facts.place = StatementFacts::Place::kPastText;
+        facts.column_past_text = Decimal(column + statement.say_text.size() + 1);
     } else {
-        place.append(statement.say_part).append("\n@ ROW(),COL()+1 ");
+        facts.place = StatementFacts::Place::kPastSay;
     }
 }
 
@@ -81,6 +86,10 @@ class MendedBody {
 public:
     MendedBody(const VariableNames& names, ProcedureWriter& out, FormatProcedure procedure)
         : names_(names), out_(out), procedure_(procedure) {
+        for (int i = 0; i < names.field_count() && !names_hold_line_feeds_; ++i)
+            for (std::string_view name : {std::string_view(names.variable(i)), std::string_view(names.field_reference(i)),
+                                          std::string_view(names.upper_name(i))})
+                names_hold_line_feeds_ = names_hold_line_feeds_ || name.find('\n') != std::string_view::npos;
         if (procedure != FormatProcedure::kEditdata) return;
         for (int i = 0; i < names.field_count(); ++i) templates_.push_back(numeric_template(names.field(i)));
     }
@@ -101,23 +110,23 @@ public:
         }
         switch (procedure_) {
         case FormatProcedure::kEditdata:
-            if (statement.has_get) write_edited(statement, target);
+            if (statement.has_get) write_edited(statement, facts);
             return;
         case FormatProcedure::kDispscrn:
             if (statement.has_say) write_say_part(statement);
             return;
         case FormatProcedure::kBlnkdisp:
             if (!statement.has_get) return;
-            out_.write_output(facts.place);
-            write_blank(statement, target);
+            write_place(statement, facts);
+            write_blank(statement, facts);
             return;
         case FormatProcedure::kDispdat:
             if (!statement.has_get) return;
-            out_.write_output(facts.place);
-            out_.write_output("SAY ");
-            out_.write_output(reference(statement, target));
+            write_place(statement, facts);
+            out_.write_run("SAY ");
+            write_name(reference(statement, target));
             write_picture(statement);
-            out_.write_output("\n");
+            out_.end_line();
             return;
         }
     }
@@ -131,9 +140,42 @@ private:
     }
 
     void write_not_used(const FormatStatement& statement) {
-        out_.write_output("* format file line ");
-        out_.write_output(Decimal(static_cast<unsigned long>(statement.line)).text());
-        out_.write_output(" not used\n");
+        out_.write_run("* format file line ");
+        out_.write_run(Decimal(static_cast<unsigned long>(statement.line)).text());
+        out_.write_run(" not used");
+        out_.end_line();
+    }
+
+    // A name made from the header's: a field's, its variable, its reference. The fuzz
+    // target's field names hold line feeds; a real table's do not, and then each is
+    // written as a run.
+    void write_name(std::string_view name) {
+        if (names_hold_line_feeds_) out_.write_output(name);
+        else out_.write_run(name);
+    }
+
+    // The start of the SAY that takes a GET's place (StatementFacts::place).
+    void write_place(const FormatStatement& statement, const StatementFacts& facts) {
+        switch (facts.place) {
+        case StatementFacts::Place::kAtGet:
+            out_.write_run("@ ");
+            out_.write_run(statement.row);
+            out_.write_run(",");
+            out_.write_run(statement.column);
+            out_.write_run(" ");
+            return;
+        case StatementFacts::Place::kPastText:
+            out_.write_run("@ ");
+            out_.write_run(statement.row);
+            out_.write_run(",");
+            out_.write_run(facts.column_past_text.text());
+            out_.write_run(" ");
+            return;
+        case StatementFacts::Place::kPastSay:
+            write_line(statement.say_part);
+            out_.write_run("@ ROW(),COL()+1 ");
+            return;
+        }
     }
 
     // EDITDATA's SAY expression on the memory variables; a quoted text names no field.
@@ -150,12 +192,14 @@ private:
     // EDITDATA: the statement as written, its SAY expression and the GET's name on the
     // memory variables (under --mend a number's GET with its template). A memo field
     // has none, so its GET is left out.
-    void write_edited(const FormatStatement& statement, const VariableNames::Target& target) {
+    void write_edited(const FormatStatement& statement, const StatementFacts& facts) {
+        const VariableNames::Target& target = facts.target;
         bool field = target.names == VariableNames::Names::kField;
         if (field && is_memo(names_.field(target.field))) {
-            out_.write_output("* ");
-            out_.write_output(names_.upper_name(target.field));
-            out_.write_output(" is a memo field: not edited here\n");
+            out_.write_run("* ");
+            write_name(names_.upper_name(target.field));
+            out_.write_run(" is a memo field: not edited here");
+            out_.end_line();
             return;
         }
         std::string_view text = statement.text;
@@ -172,12 +216,11 @@ private:
         }
         std::size_t name = offset_in(text, statement.get_name);
         out_.write_run(text.substr(at, name - at));
-        out_.write_output(names_.variable(target.field));
+        write_name(names_.variable(target.field));
         at = name + statement.get_name.size();
         const std::string& tmpl = templates_[static_cast<std::size_t>(target.field)];
-        PictureParts parts;
-        bool no_template = statement.get_picture.empty() ||
-                           (split_picture(statement.get_picture, parts) && parts.template_blank);
+        const PictureParts& parts = facts.picture;
+        bool no_template = statement.get_picture.empty() || (facts.picture_literal && parts.template_blank);
         if (tmpl.empty() || !no_template) {
             write_line(text.substr(at));
             return;
@@ -186,7 +229,7 @@ private:
         // field's template goes in, after the name or in the PICTURE's place for one.
         if (statement.get_picture.empty()) {
             out_.write_output(" PICTURE '");
-            out_.write_output(tmpl);
+            out_.write_run(tmpl);
             out_.write_output("'");
             write_line(text.substr(at));
             return;
@@ -194,7 +237,7 @@ private:
         std::size_t start = offset_in(text, parts.tmpl);
         out_.write_run(text.substr(at, start - at));
         if (!parts.function.empty() && text[start - 1] != ' ') out_.write_output(" ");  // '@Z ' has its blank
-        out_.write_output(tmpl);
+        out_.write_run(tmpl);
         write_line(text.substr(start + parts.tmpl.size()));
     }
 
@@ -221,29 +264,30 @@ private:
 
     void write_picture(const FormatStatement& statement) {
         if (statement.get_picture.empty()) return;
-        out_.write_output(" PICTURE ");
+        out_.write_run(" PICTURE ");
         out_.write_run(statement.get_picture);
     }
 
     void write_transform_width(std::string_view reference, std::string_view picture) {
-        out_.write_output("LEN(TRANSFORM(");
-        out_.write_output(reference);
-        out_.write_output(",");
-        out_.write_output(picture.empty() ? std::string_view("''") : picture);
-        out_.write_output("))");
+        out_.write_run("LEN(TRANSFORM(");
+        write_name(reference);
+        out_.write_run(",");
+        out_.write_run(picture.empty() ? std::string_view("''") : picture);
+        out_.write_run("))");
     }
 
     // BLNKDISP: as wide as DISPDAT shows the value: the PICTURE's template, else the
     // field's width by its type; a variable's width only its value knows. A width
     // given as a number names the GET in a comment.
-    void write_blank(const FormatStatement& statement, const VariableNames::Target& target) {
+    void write_blank(const FormatStatement& statement, const StatementFacts& facts) {
+        const VariableNames::Target& target = facts.target;
         std::string_view ref = reference(statement, target);
         bool field = target.names == VariableNames::Names::kField;
         std::string_view picture = statement.get_picture;
-        PictureParts parts;
-        bool literal = split_picture(picture, parts);
+        const PictureParts& parts = facts.picture;
+        bool literal = facts.picture_literal;
         std::optional<unsigned long> width;  // none when the width is an expression
-        out_.write_output("SAY SPACE(");
+        out_.write_run("SAY SPACE(");
         if (!picture.empty() && !literal) {
             write_transform_width(ref, picture);
         } else if (!picture.empty() && !parts.tmpl.empty()) {
@@ -255,24 +299,27 @@ private:
             if (by_type != kNoBlankWidth) {
                 width = static_cast<unsigned long>(by_type);
             } else {
-                out_.write_output("LEN(");
-                out_.write_output(ref);
-                out_.write_output(")");
+                out_.write_run("LEN(");
+                write_name(ref);
+                out_.write_run(")");
             }
         }
         if (!width) {
-            out_.write_output(")\n");
+            out_.write_run(")");
+            out_.end_line();
             return;
         }
-        out_.write_output(Decimal(*width).text());
-        out_.write_output(")   &&");
-        out_.write_output(field ? std::string_view(names_.upper_name(target.field)) : statement.get_name);
-        out_.write_output("\n");
+        out_.write_run(Decimal(*width).text());
+        out_.write_run(")   &&");
+        if (field) write_name(names_.upper_name(target.field));
+        else out_.write_run(statement.get_name);
+        out_.end_line();
     }
 
     const VariableNames& names_;
     ProcedureWriter& out_;
     FormatProcedure procedure_;
+    bool names_hold_line_feeds_ = false;
     std::string scratch_;
     std::vector<std::string> templates_;  // EDITDATA's: each field's numeric template, or ""
 };
