@@ -168,10 +168,12 @@ bool VariableNames::name_too_long(int field) const {
 
 bool VariableNames::creates_variable(std::string_view name) const { return created_.count(name_key(name)) != 0; }
 
+// The arrow first: most names after another alias, or none, fail there.
 bool VariableNames::own_alias_at(std::string_view text, std::size_t at) const {
-    if (alias_.empty() || text.size() - at < alias_.size() + kArrow.size()) return false;
-    return same_ignoring_case(text.substr(at, alias_.size()), alias_) &&
-           text.substr(at + alias_.size(), kArrow.size()) == kArrow;
+    std::size_t size = alias_.size();
+    if (size == 0 || text.size() - at < size + kArrow.size()) return false;
+    const char* alias = text.data() + at;
+    return alias[size] == kArrow[0] && alias[size + 1] == kArrow[1] && same_ignoring_case({alias, size}, alias_);
 }
 
 VariableNames::Target VariableNames::get_target(std::string_view token) const {
