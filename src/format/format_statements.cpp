@@ -732,32 +732,29 @@ void parse_statement(std::string_view text, FormatStatement& statement) {
 }
 
 bool StatementReader::read_line() {
-    line_.clear();
     too_long_ = false;
     std::string_view piece;
-    bool any = false;
-    bool whole = true;  // the line came in one piece, where it lies
-    while (pieces_.next(piece)) {
+    if (!pieces_.next(piece)) return false;
+    ++line_number_;
+    // Nearly every line comes in one piece, and is taken where it lies.
+    if (!piece.empty() && piece.back() == '\n') {
+        line_view_ = {piece.data(), piece.size() - 1};
+        return true;
+    }
+    line_.clear();
+    for (;;) {
         bool ends = !piece.empty() && piece.back() == '\n';
         if (ends) piece.remove_suffix(1);
-        if (!any && ends) {
-            line_view_ = piece;
-            any = true;
-            break;
-        }
-        any = true;
-        whole = false;
         if (!too_long_ && line_.size() + piece.size() > kStatementMax) {
             too_long_ = true;
             line_.clear();
             line_.shrink_to_fit();
         }
         if (!too_long_) line_.append(piece);
-        if (ends) break;
+        if (ends || !pieces_.next(piece)) break;
     }
-    if (!whole) line_view_ = line_;
-    if (any) ++line_number_;
-    return any;
+    line_view_ = line_;
+    return true;
 }
 
 bool StatementReader::next(FormatStatement& statement) {
