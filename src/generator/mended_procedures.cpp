@@ -67,7 +67,7 @@ void learn(const VariableNames& names, const FormatStatement& statement, Stateme
     facts.target = names.get_target(statement.get_name);
     facts.left_out = facts.left_out || facts.target.names == VariableNames::Names::kLeftOut;
     facts.picture = {};
-    facts.picture_literal = split_picture(statement.get_picture, facts.picture);
+    facts.picture_literal = !statement.get_picture.empty() && split_picture(statement.get_picture, facts.picture);
     unsigned long column = 0;
     std::string_view digits = statement.column;
     if (!statement.has_say) {
@@ -90,11 +90,14 @@ public:
             for (std::string_view name : {std::string_view(names.variable(i)), std::string_view(names.field_reference(i)),
                                           std::string_view(names.upper_name(i))})
                 names_hold_line_feeds_ = names_hold_line_feeds_ || name.find('\n') != std::string_view::npos;
+        if (procedure == FormatProcedure::kBlnkdisp)
+            for (int i = 0; i < names.field_count(); ++i) blanks_by_type_.push_back(blank_by_type(i));
         if (procedure != FormatProcedure::kEditdata) return;
         for (int i = 0; i < names.field_count(); ++i) templates_.push_back(numeric_template(names.field(i)));
     }
 
-    void write(const FormatStatement& statement, const StatementFacts& facts) {
+    // Inline in the loop over the statements: called four times a statement.
+    [[gnu::always_inline]] void write(const FormatStatement& statement, const StatementFacts& facts) {
         const VariableNames::Target& target = facts.target;
         switch (statement.kind) {
         case StatementKind::kOther: return;
@@ -154,20 +157,37 @@ private:
         else out_.write_run(name);
     }
 
-    // The start of the SAY that takes a GET's place (StatementFacts::place).
+    // The start of the SAY that takes a GET's place (StatementFacts::place): "@ row,"
+    // and the column, and a blank. Where the statement begins so itself, that is one run
+    // of its text.
     void write_place(const FormatStatement& statement, const StatementFacts& facts) {
+        std::string_view text = statement.text;
+        const char* row_end = statement.row.data() + statement.row.size();
+        bool written_so = text.size() > 2 && text[1] == ' ' && statement.row.data() == text.data() + 2 &&
+                          text.data() + text.size() > row_end && *row_end == ',';
         switch (facts.place) {
-        case StatementFacts::Place::kAtGet:
+        case StatementFacts::Place::kAtGet: {
+            std::size_t past_column = offset_in(text, statement.column) + statement.column.size();
+            if (written_so && statement.column.data() == row_end + 1 && past_column < text.size() &&
+                text[past_column] == ' ') {
+                out_.write_run(text.substr(0, past_column + 1));
+                return;
+            }
             out_.write_run("@ ");
             out_.write_run(statement.row);
             out_.write_run(",");
             out_.write_run(statement.column);
             out_.write_run(" ");
             return;
+        }
         case StatementFacts::Place::kPastText:
-            out_.write_run("@ ");
-            out_.write_run(statement.row);
-            out_.write_run(",");
+            if (written_so) {
+                out_.write_run(text.substr(0, offset_in(text, statement.row) + statement.row.size() + 1));
+            } else {
+                out_.write_run("@ ");
+                out_.write_run(statement.row);
+                out_.write_run(",");
+            }
             out_.write_run(facts.column_past_text.text());
             out_.write_run(" ");
             return;
@@ -285,40 +305,37 @@ private:
         bool field = target.names == VariableNames::Names::kField;
         std::string_view picture = statement.get_picture;
         const PictureParts& parts = facts.picture;
-        bool literal = facts.picture_literal;
-        std::optional<unsigned long> width;  // none when the width is an expression
-        out_.write_run("SAY SPACE(");
-        if (!picture.empty() && !literal) {
-            write_transform_width(ref, picture);
-        } else if (!picture.empty() && !parts.tmpl.empty()) {
-            width = parts.tmpl.size();
-        } else if (!field) {
-            write_transform_width(ref, picture);
-        } else {
-            int by_type = blank_width(names_.field(target.field), true);
-            if (by_type != kNoBlankWidth) {
-                width = static_cast<unsigned long>(by_type);
-            } else {
-                out_.write_run("LEN(");
-                write_name(ref);
-                out_.write_run(")");
-            }
-        }
-        if (!width) {
-            out_.write_run(")");
+        bool literal = facts.picture_literal;  // and so not empty
+        if (field && (picture.empty() || (literal && parts.tmpl.empty()))) {
+            write_name(blanks_by_type_[static_cast<std::size_t>(target.field)]);
             out_.end_line();
             return;
         }
-        out_.write_run(Decimal(*width).text());
-        out_.write_run(")   &&");
-        if (field) write_name(names_.upper_name(target.field));
-        else out_.write_run(statement.get_name);
+        out_.write_run("SAY SPACE(");
+        if (literal && !parts.tmpl.empty()) {
+            out_.write_run(Decimal(parts.tmpl.size()).text());
+            out_.write_run(")   &&");
+            if (field) write_name(names_.upper_name(target.field));
+            else out_.write_run(statement.get_name);
+        } else {
+            write_transform_width(ref, picture);
+            out_.write_run(")");
+        }
         out_.end_line();
+    }
+
+    // BLNKDISP's SAY of a field's blank by its type, the same for each of its GETs
+    // without a template: its width and its name, or the width its value has.
+    std::string blank_by_type(int field) const {
+        int width = blank_width(names_.field(field), true);
+        if (width == kNoBlankWidth) return "SAY SPACE(LEN(" + names_.field_reference(field) + "))";
+        return "SAY SPACE(" + std::to_string(width) + ")   &&" + names_.upper_name(field);
     }
 
     const VariableNames& names_;
     ProcedureWriter& out_;
     FormatProcedure procedure_;
+    std::vector<std::string> blanks_by_type_;  // BLNKDISP's, by field
     bool names_hold_line_feeds_ = false;
     std::string scratch_;
     std::vector<std::string> templates_;  // EDITDATA's: each field's numeric template, or ""
