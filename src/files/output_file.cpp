@@ -236,6 +236,8 @@ bool OutputFile::create(const FileName& name) {
     }
     failed_ = false;
     write_error_ = 0;
+    written_ = 0;
+    writeback_from_ = 0;
     // Made private; the finished file gets the target's own bits.
     if (fchmod(fd_, static_cast<mode_t>(target_mode_)) != 0) return fail_after([this] { abandon(); });
     return true;
@@ -258,8 +260,21 @@ bool OutputFile::write(const char* data, std::size_t size) {
         }
         data += written;
         size -= static_cast<std::size_t>(written);
+        written_ += static_cast<std::size_t>(written);
     }
+    start_writeback();
     return true;
+}
+
+// The bytes already written start on their way to the disk every few megabytes, so
+// that commit's sync waits only for the last of them. Only a hint: where the file
+// system takes none, the sync does it all, as before.
+void OutputFile::start_writeback() {
+    constexpr std::size_t kWritebackBytes = std::size_t{8} << 20;
+    if (written_ - writeback_from_ < kWritebackBytes) return;
+    sync_file_range(fd_, static_cast<off_t>(writeback_from_), static_cast<off_t>(written_ - writeback_from_),
+                    SYNC_FILE_RANGE_WRITE);
+    writeback_from_ = written_;
 }
 
 bool OutputFile::commit() {

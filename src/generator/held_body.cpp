@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -44,19 +43,20 @@ bool SpillSink::write(const char* data, std::size_t size) {
     return true;
 }
 
+// Read straight into the writer's buffer, so that the bytes are copied once on their way.
 bool SpillSink::copy_to(ProcedureWriter& out) const {
-    constexpr std::size_t kBlock = std::size_t{1} << 16;
-    auto block = std::make_unique<char[]>(kBlock);
     std::size_t done = 0;
     while (done < size_ && !out.failed()) {
-        std::size_t want = size_ - done < kBlock ? size_ - done : kBlock;
-        ssize_t got = pread(fd_, block.get(), want, static_cast<off_t>(done));
+        std::size_t room = 0;
+        char* at = out.room(room);
+        std::size_t want = size_ - done < room ? size_ - done : room;
+        ssize_t got = pread(fd_, at, want, static_cast<off_t>(done));
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) {
             if (got == 0) errno = EIO;
             return false;
         }
-        out.write_converted(std::string_view(block.get(), static_cast<std::size_t>(got)));
+        out.advance(static_cast<std::size_t>(got));
         done += static_cast<std::size_t>(got);
     }
     return true;

@@ -36,20 +36,6 @@ void ProcedureWriter::write_long_run(std::string_view text) {
     }
 }
 
-// A block as large as the buffer goes to the sink as it stands, after what is
-// buffered: copying it first would gain nothing.
-void ProcedureWriter::write_converted(std::string_view bytes) {
-    if (bytes.size() < sizeof buffer_) {
-        write_run(bytes);
-        return;
-    }
-    drain();
-    if (!failed_ && !sink_.write(bytes.data(), bytes.size())) {
-        failed_ = true;
-        error_ = errno;
-    }
-}
-
 bool ProcedureWriter::flush() {
     drain();
     return !failed_;

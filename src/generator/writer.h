@@ -49,7 +49,15 @@ public:
         used_ += size;
     }
     // Bytes already in file form (a held body's), as they stand.
-    void write_converted(std::string_view bytes);
+    void write_converted(std::string_view bytes) { write_run(bytes); }
+    // Room for bytes in file form read straight into the buffer, at least one byte:
+    // size says how many fit; advance() then takes those that came.
+    char* room(std::size_t& size) {
+        if (used_ == sizeof buffer_) drain();
+        size = sizeof buffer_ - used_;
+        return buffer_ + used_;
+    }
+    void advance(std::size_t size) { used_ += size; }
     // The "\r\n" that ends a line.
     void end_line() {
         if (sizeof buffer_ - used_ < 2) drain();
