@@ -1,6 +1,6 @@
 // Texts searched sixteen bytes at a time: a test over a block of bytes, written with
-// the compiler's vector types, marks the bytes it picks, and the first mark is found
-// in the block's two halves. One path for every machine; the compiler makes vector
+// the compiler's vector types, marks the bytes it picks, and the marks are gathered as
+// bits, a bit a byte. One path for every machine; the compiler makes vector
 // instructions of it where the machine has them.
 #pragma once
 
@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using ByteBlock = unsigned char __attribute__((vector_size(16)));
 // What comparing two blocks gives: each byte all ones where the comparison holds.
@@ -34,21 +38,35 @@ inline ByteBlock load_short_block(const char* p, std::size_t size) {
     return block;
 }
 
-// The index of the first marked byte at or after lane `from`, or kBlockBytes.
-inline std::size_t first_mark(BlockMarks marks, std::size_t from = 0) {
+// The marks of a block as sixteen bits, bit i for lane i, by shifting and multiplying:
+// each half's lane tops gathered into its top byte. Any machine; mark_bits is this.
+inline std::uint32_t mark_bits_by_multiply(BlockMarks marks) {
     std::uint64_t half[2];
     std::memcpy(half, &marks, sizeof half);
+    std::uint32_t bits = 0;
     for (std::size_t i = 0; i < 2; ++i) {
-        std::size_t skip = from > 8 * i ? from - 8 * i : 0;
-        if (skip >= 8) continue;
-        // The lanes before `from` cleared: lane 0 is the half's lowest address.
-        std::uint64_t kept = std::endian::native == std::endian::little ? half[i] & (~std::uint64_t{0} << (8 * skip))
-                                                                          : half[i] & (~std::uint64_t{0} >> (8 * skip));
-        if (kept == 0) continue;
-        int bits = std::endian::native == std::endian::little ? std::countr_zero(kept) : std::countl_zero(kept);
-        return 8 * i + static_cast<std::size_t>(bits) / 8;
+        // One bit a lane, each at its own place, summed into the top byte without a carry.
+        constexpr std::uint64_t kLaneBit = std::endian::native == std::endian::little ? 0x8040201008040201u
+                                                                                      : 0x0102040810204080u;
+        auto gathered = static_cast<std::uint32_t>(((half[i] & kLaneBit) * 0x0101010101010101u) >> 56);
+        bits |= gathered << (8 * i);
     }
-    return kBlockBytes;
+    return bits;
+}
+
+// The same, in one instruction where the machine has it.
+inline std::uint32_t mark_bits(BlockMarks marks) {
+#if defined(__SSE2__)
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(reinterpret_cast<__m128i>(marks)));
+#else
+    return mark_bits_by_multiply(marks);
+#endif
+}
+
+// The index of the first marked byte at or after lane `from`, or kBlockBytes.
+inline std::size_t first_mark(BlockMarks marks, std::size_t from = 0) {
+    std::uint32_t bits = mark_bits(marks) >> from;
+    return bits == 0 ? kBlockBytes : from + static_cast<std::size_t>(std::countr_zero(bits));
 }
 
 // The first position at or after `from` whose byte `marks(block)` marks, or npos.

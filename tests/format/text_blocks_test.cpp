@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ascii.h"
+#include "byte_blocks.h"
 #include "format/format_rules.h"
 
 namespace {
@@ -102,6 +104,18 @@ TEST(TextBlocks, SearchesFindWhatTheByteByByteRulesFind) {
             EXPECT_EQ(field_token(line, from), token_by_bytes(line, from)) << line << " from " << from;
         }
         EXPECT_EQ(find_alias(line, 0, long_alias), alias_by_bytes(line, 0, "A_LONGER_ALIAS_NAME->")) << line;
+    }
+}
+
+// Every pattern of marked lanes gives its own bits, lane i as bit i, by the machine's
+// instruction and by the portable multiply alike.
+TEST(TextBlocks, MarksGatherAsOneBitALane) {
+    for (std::uint32_t pattern = 0; pattern < 1u << kBlockBytes; ++pattern) {
+        BlockMarks marks = {};
+        for (std::size_t lane = 0; lane < kBlockBytes; ++lane)
+            if ((pattern >> lane & 1) != 0) marks[lane] = -1;
+        ASSERT_EQ(mark_bits(marks), pattern);
+        ASSERT_EQ(mark_bits_by_multiply(marks), pattern);
     }
 }
 
