@@ -103,17 +103,6 @@ std::size_t find_alias(std::string_view text, std::size_t from, const AliasPrefi
     return kNoPosition;
 }
 
-std::string_view strip_line_end(std::string_view line) {
-    std::size_t length = line.size();
-    while (length > 0 && (line[length - 1] == '\r' || line[length - 1] == '\n')) --length;
-    return line.substr(0, length);
-}
-
-std::string_view without_line_feed(std::string_view line) {
-    if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
-    return line;
-}
-
 std::string_view field_token(std::string_view line, std::size_t keyword) {
     auto blank = [](ByteBlock block) { return block == byte_of(kBlank); };
     std::size_t start = find_marked(line, keyword, blank);
@@ -132,29 +121,32 @@ std::string_view token_field_name(std::string_view token, std::size_t alias_leng
     return token.substr(alias_length);
 }
 
-// Only blanks and quotes can change what is kept: the search jumps from one to the next.
+// A cut is only ever made before a blank that RANGE, VALID or WHEN follows: the search
+// jumps from one R, V or W to the next, and only before one of those clauses are the
+// quotes looked at, each quoted text passed over whole.
 std::size_t say_clause_length(std::string_view text) {
-    std::size_t at = 0;
-    for (;;) {
-        at = find_marked(text, at, [](ByteBlock block) {
-            return (block == byte_of(kBlank)) | (block == byte_of('\'')) | (block == byte_of('"'));
-        });
-        if (at == kNoPosition) return text.size();
-        if (text[at] != kBlank) {
-            std::size_t close = text.find(text[at], at + 1);
-            if (close == kNoPosition) return text.size();
-            at = close + 1;
-            continue;
+    auto clause_letter = [](ByteBlock block) {
+        ByteBlock lower = block | byte_of(0x20);
+        return (lower == byte_of('r')) | (lower == byte_of('v')) | (lower == byte_of('w'));
+    };
+    auto quote = [](ByteBlock block) { return (block == byte_of('\'')) | (block == byte_of('"')); };
+    std::size_t unquoted = 0;  // the quoted texts before this are passed over
+    for (std::size_t at = find_marked(text, 1, clause_letter); at != kNoPosition;
+         at = find_marked(text, at + 1, clause_letter)) {
+        if (text[at - 1] != kBlank || !get_only_clause_at(text, at)) continue;
+        std::size_t run = at - 1;  // the first blank of the run before the clause
+        while (run > 0 && text[run - 1] == kBlank) --run;
+        if (run < unquoted) continue;  // inside the quoted text passed over last
+        for (;;) {
+            std::size_t opened = find_marked(text, unquoted, quote);
+            if (opened == kNoPosition || opened > run) return run;
+            std::size_t closed = text.find(text[opened], opened + 1);
+            if (closed == kNoPosition) return text.size();
+            unquoted = closed + 1;
+            if (closed > run) break;
         }
-        // The first blank of a run: the cut is before it when a GET-only clause follows.
-        // Most runs are one blank long.
-        std::size_t word = at + 1 < text.size() && text[at + 1] != kBlank
-                               ? at + 1
-                               : find_marked(text, at, [](ByteBlock block) { return block != byte_of(kBlank); });
-        if (word == kNoPosition) return text.size();
-        if (get_only_clause_at(text, word)) return at;
-        at = word;
     }
+    return text.size();
 }
 
 int blank_width(const FieldDescriptor& field, bool mend) {

@@ -66,10 +66,17 @@ inline std::size_t find_alias(std::string_view text, std::size_t from, std::stri
 }
 
 // The line without the carriage returns and line feeds at its end.
-std::string_view strip_line_end(std::string_view line);
+inline std::string_view strip_line_end(std::string_view line) {
+    std::size_t length = line.size();
+    while (length > 0 && (line[length - 1] == '\r' || line[length - 1] == '\n')) --length;
+    return line.substr(0, length);
+}
 
 // The line without its final line feed, if it has one.
-std::string_view without_line_feed(std::string_view line);
+inline std::string_view without_line_feed(std::string_view line) {
+    if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+    return line;
+}
 
 // From the keyword at `keyword` (the G): over the non-blanks, over the blanks after
 // them, then the run of non-blanks that follows. Only the space character is a blank.

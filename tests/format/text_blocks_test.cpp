@@ -67,7 +67,7 @@ std::size_t clauses_by_bytes(std::string_view text) {
 std::vector<std::string> lines() {
     const std::string pieces[] = {"S",      "G",       "T",     "\n",      "s",     "CUST->", "cUsT->",
                                   "CUST-",  " VALID ", " when", "  RANGE", "'",     "\"",     "x'y' RANGE",
-                                  "  ",     "\x83",    "CUST",  "->"};
+                                  "  ",     "\x83",    "CUST",  "->",    "'a RANGE WHEN ' VALID ", "\"b' VALID\" when"};
     std::vector<std::string> made;
     for (std::size_t length : {0, 1, 7, 15, 16, 17, 31, 32, 33, 47, 70}) {
         for (const std::string& piece : pieces) {
