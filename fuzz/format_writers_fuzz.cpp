@@ -9,8 +9,11 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "format/format_rules.h"
+#include "format/variable_names.h"
 #include "fuzz_support.h"
 #include "generator/format_procedures.h"
 #include "procedure_text.h"
@@ -94,6 +97,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         alias = arrow == std::string::npos ? "" : format.substr(from, arrow + 2 - from);
     }
     copy_text(run.alias_prefix, sizeof run.alias_prefix, alias);
+
+    // The line units the writers take: each piece's stops and token as the block
+    // searches find them in the piece alone.
+    {
+        std::vector<char> bytes(format.begin(), format.end());
+        char none = 0;
+        std::FILE* file = fmemopen(bytes.empty() ? &none : bytes.data(), bytes.size(), "rb");
+        check(file != nullptr, "fmemopen failed", "FormatLineReader");
+        const VariableNames names(run);
+        FormatLineReader reader(file, run, names);
+        FormatLine line;
+        while (reader.next(line)) {
+            StopLetters stops = find_stop_letters(line.text);
+            check(line.stop == stops.say_get && line.screen_stop == stops.say_get_text, "stops differ", "FormatLineReader");
+            bool get = line.stop != kNoPosition && line.text[line.stop] == 'G';
+            check(line.token == (get ? field_token(line.text, line.stop) : std::string_view()), "token differs",
+                  "FormatLineReader");
+        }
+        std::fclose(file);
+    }
 
     for (const Procedure& procedure : kProcedures) {
         const std::string name = procedure.name;

@@ -63,6 +63,9 @@ inline std::uint32_t mark_bits(BlockMarks marks) {
 #endif
 }
 
+// The lane of the lowest of a block's mark bits, which must not all be 0.
+inline std::size_t lowest_mark(std::uint32_t bits) { return static_cast<std::size_t>(std::countr_zero(bits)); }
+
 // The index of the first marked byte at or after lane `from`, or kBlockBytes.
 inline std::size_t first_mark(BlockMarks marks, std::size_t from = 0) {
     std::uint32_t bits = mark_bits(marks) >> from;

@@ -36,16 +36,28 @@ std::size_t find_stop_letter(std::string_view line, StopSet set) {
     });
 }
 
-// One scan serves both sets: DISPSCRN's stop is the other procedures' unless it is a
-// T, and then theirs lies beyond it.
-StopLetters find_stop_letters(std::string_view line) {
-    std::size_t first = find_marked(line, 0, [](ByteBlock block) {
-        return (block == byte_of('S')) | (block == byte_of('G')) | (block == byte_of('T')) |
-               (block == byte_of('\n'));
-    });
+namespace {
+
+// The stop letters of either set; a line feed is no letter of the text.
+BlockMarks say_get_text_marks(ByteBlock block) {
+    return (block == byte_of('S')) | (block == byte_of('G')) | (block == byte_of('T'));
+}
+
+// DISPSCRN's stop is the other procedures' unless it is a T, and then theirs lies
+// beyond it.
+StopLetters stops_from_first(std::string_view line, std::size_t first) {
     if (first == kNoPosition || line[first] != 'T') return {first, first};
     std::size_t after = find_stop_letter(line.substr(first + 1), StopSet::kSayGet);
     return {after == kNoPosition ? kNoPosition : first + 1 + after, first};
+}
+
+}  // namespace
+
+// One scan serves both sets.
+StopLetters find_stop_letters(std::string_view line) {
+    return stops_from_first(line, find_marked(line, 0, [](ByteBlock block) {
+                                return say_get_text_marks(block) | (block == byte_of('\n'));
+                            }));
 }
 
 bool alias_at(std::string_view text, std::size_t at, std::string_view alias) {
@@ -164,8 +176,10 @@ FormatLineReader::FormatLineReader(std::FILE* file, const RunState& run, const V
     : pieces_(file), names_(names), alias_length_(std::string_view(run.alias_prefix).size()) {}
 
 bool FormatLineReader::next(FormatLine& line) {
+    // The first stop letter of either set is found by the search for the line's end.
     std::string_view piece;
-    if (!pieces_.next(piece)) return false;
+    std::size_t first_stop;
+    if (!pieces_.next(piece, say_get_text_marks, first_stop)) return false;
     line.token = {};
     line.token_name = {};
     line.field = -1;
@@ -175,7 +189,7 @@ bool FormatLineReader::next(FormatLine& line) {
     line.line = line_number_;
     line.piece = piece;
     line.text = strip_line_end(piece);
-    StopLetters stops = find_stop_letters(line.text);
+    StopLetters stops = stops_from_first(line.text, first_stop);
     line.stop = stops.say_get;
     line.screen_stop = stops.say_get_text;
     if (line.stop_letter() == 'G') {
