@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "ascii.h"
+#include "byte_blocks.h"
 
 namespace {
 
@@ -450,7 +451,6 @@ enum PlainByte : unsigned char {
     kPlainDigit = 2,
     kPlainWord = 4,     // holds a word together
     kPlainLetter = 8,   // a to z in either case
-    kPlainNameEnd = 16,  // ends a GET's name: a blank, a quote, or the `&` that the line's own reading looks at
 };
 
 struct PlainBytes {
@@ -459,11 +459,10 @@ struct PlainBytes {
         for (int c = 0; c < 256; ++c) {
             char byte = static_cast<char>(c);
             unsigned char bits = 0;
-            if (is_separating(byte)) bits |= kPlainBlank | kPlainNameEnd;
+            if (is_separating(byte)) bits |= kPlainBlank;
             if (is_digit(byte)) bits |= kPlainDigit;
             if (is_word_byte(byte)) bits |= kPlainWord;
             if (is_ascii_letter(byte)) bits |= kPlainLetter;
-            if (closing_quote(byte) != '\0' || byte == '&') bits |= kPlainNameEnd;
             of[c] = bits;
         }
     }
@@ -526,11 +525,17 @@ public:
         name = taken_from(from);
         return at_blank_or_end() && (aliased || keyword_of(name) == Keyword::kNone);
     }
-    // A GET's name: whatever stands up to a blank, but for a quote or an `&`, which
-    // the line's own reading looks at.
-    bool get_name(std::string_view& name) {
+    // A GET's name in `text`, which ends where the cursor does: whatever stands up to
+    // a blank, but for a quote or an `&`, which the line's own reading looks at. Found a
+    // block at a time: names are long enough for it to pay.
+    bool get_name(std::string_view text, std::string_view& name) {
         const char* from = at_;
-        while (at_ != end_ && !is(kPlainNameEnd)) ++at_;
+        std::size_t end = find_marked(text, static_cast<std::size_t>(from - text.data()), [](ByteBlock block) {
+            return (block == byte_of(' ')) | (block == byte_of('\t')) | (block == byte_of('\r')) |
+                   (block == byte_of('\'')) | (block == byte_of('"')) | (block == byte_of('[')) |
+                   (block == byte_of('&'));
+        });
+        at_ = end == std::string_view::npos ? end_ : text.data() + end;
         name = taken_from(from);
         return at_ != from && at_blank_or_end();
     }
@@ -594,7 +599,7 @@ bool plain_value(PlainCursor& at, std::string_view text, Keyword clause, std::st
 }
 
 bool plain_get(PlainCursor& at, std::string_view text, FormatStatement& statement) {
-    if (!at.blanks() || !at.get_name(statement.get_name)) return false;
+    if (!at.blanks() || !at.get_name(text, statement.get_name)) return false;
     bool seen[static_cast<int>(Keyword::kPanel) + 1] = {};
     Keyword clause;
     if (!at.keyword_or_end(clause)) return false;
