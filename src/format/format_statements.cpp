@@ -496,6 +496,16 @@ public:
     // A word, a letter first, that a blank or the end follows: the keyword it is, or
     // kNone.
     Keyword keyword() {
+        // SAY and GET as nearly every line writes them, in capitals and before a blank,
+        // are told by one comparison.
+        if (end_ - at_ >= 4 && std::memcmp(at_, "SAY ", 4) == 0) {
+            at_ += 3;
+            return Keyword::kSay;
+        }
+        if (end_ - at_ >= 4 && std::memcmp(at_, "GET ", 4) == 0) {
+            at_ += 3;
+            return Keyword::kGet;
+        }
         const char* from = at_;
         if (!letter_word() || !at_blank_or_end()) return Keyword::kNone;
         return keyword_of(taken_from(from));
