@@ -774,16 +774,21 @@ bool StatementReader::read_line() {
 
 bool StatementReader::next(FormatStatement& statement) {
     if (!read_line()) return false;
-    // Each way out below starts the statement afresh but for its line.
+    // Each way out starts the statement afresh but for its line.
     statement.line = line_number_;
+    // A statement of one line is taken apart where it lies.
+    if (!too_long_ && parse_line(line_view_, statement)) return true;
+    read_rest(statement);
+    return true;
+}
+
+void StatementReader::read_rest(FormatStatement& statement) {
     if (too_long_) {
         statement = FormatStatement{};
         statement.line = line_number_;
         statement.kind = StatementKind::kNotUnderstood;
-        return true;
+        return;
     }
-    // A statement of one line is taken apart where it lies.
-    if (parse_line(line_view_, statement)) return true;
     LinePart part = line_part(line_view_, trimmed(line_view_));
     text_.assign(part.text);
     bool at_statement = starts_statement(part.text);
@@ -810,10 +815,9 @@ bool StatementReader::next(FormatStatement& statement) {
         statement.line = line;
         statement.kind = at_statement ? StatementKind::kNotUnderstood : StatementKind::kOther;
         statement.text = trimmed(text_);
-        return true;
+        return;
     }
     parse_statement(text_, statement);
-    return true;
 }
 
 bool is_comment_line(std::string_view line) { return is_comment(trimmed(line)); }

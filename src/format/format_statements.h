@@ -62,6 +62,8 @@ private:
     // in one piece, else gathered in line_. false at the end of the file. too_long_
     // tells that the line was longer than kStatementMax (and is not kept).
     bool read_line();
+    // The statement of a line too long to keep, or of one continued on the next lines.
+    void read_rest(FormatStatement& statement);
 
     FormatReader pieces_;
     std::string_view line_view_;
