@@ -85,7 +85,7 @@ void learn(const VariableNames& names, const FormatStatement& statement, Stateme
 class MendedBody {
 public:
     MendedBody(const VariableNames& names, ProcedureWriter& out, FormatProcedure procedure)
-        : names_(names), out_(out), procedure_(procedure) {
+        : names_(names), out_(out) {
         for (int i = 0; i < names.field_count() && !names_hold_line_feeds_; ++i)
             for (std::string_view name : {std::string_view(names.variable(i)), std::string_view(names.field_reference(i)),
                                           std::string_view(names.upper_name(i))})
@@ -96,45 +96,26 @@ public:
         for (int i = 0; i < names.field_count(); ++i) templates_.push_back(numeric_template(names.field(i)));
     }
 
-    // Inline in the loop over the statements: called four times a statement.
-    [[gnu::always_inline]] void write(const FormatStatement& statement, const StatementFacts& facts) {
-        const VariableNames::Target& target = facts.target;
-        switch (statement.kind) {
-        case StatementKind::kOther: return;
-        case StatementKind::kNotUnderstood: write_not_used(statement); return;
-        case StatementKind::kScreen:
-            if (procedure_ == FormatProcedure::kDispscrn) write_line(statement.text);
-            return;
-        case StatementKind::kSayGet: break;
-        }
-        if (facts.left_out) {
-            write_not_used(statement);
-            return;
-        }
-        switch (procedure_) {
-        case FormatProcedure::kEditdata:
-            if (statement.has_get) write_edited(statement, facts);
-            return;
-        case FormatProcedure::kDispscrn:
-            if (statement.has_say) write_say_part(statement);
-            return;
-        case FormatProcedure::kBlnkdisp:
-            if (!statement.has_get) return;
-            write_place(statement, facts);
-            write_blank(statement, facts);
-            return;
-        case FormatProcedure::kDispdat:
-            if (!statement.has_get) return;
-            write_place(statement, facts);
-            out_.write_run("SAY ");
-            write_name(reference(statement, target));
-            write_picture(statement);
-            out_.end_line();
-            return;
-        }
+    // BLNKDISP's share of a GET: the SAY of its blank where its value stands.
+    void write_blanked(const FormatStatement& statement, const StatementFacts& facts) {
+        write_place(statement, facts);
+        write_blank(statement, facts);
     }
 
-private:
+    // The SAY statement of DISPSCRN: up to the end of the SAY's PICTURE clause, as
+    // written, so its fields are the record's as in BLNKDISP and DISPDAT. ADDREC and
+    // EDIT show the screen before BLANK or REC2BUF gives a memory variable its value.
+    void write_say_part(const FormatStatement& statement) { write_line(statement.say_part); }
+
+    // DISPDAT's share of a GET: the SAY of its value where it stands.
+    void write_shown(const FormatStatement& statement, const StatementFacts& facts) {
+        write_place(statement, facts);
+        out_.write_run("SAY ");
+        write_name(reference(statement, facts.target));
+        write_picture(statement);
+        out_.end_line();
+    }
+
     // A statement's text holds no line feed (its lines were joined without them), so
     // it and its pieces are written as runs.
     void write_line(std::string_view text) {
@@ -149,6 +130,59 @@ private:
         out_.end_line();
     }
 
+    // EDITDATA: the statement as written, its SAY expression and the GET's name on the
+    // memory variables (under --mend a number's GET with its template). A memo field
+    // has none, so its GET is left out.
+    void write_edited(const FormatStatement& statement, const StatementFacts& facts) {
+        const VariableNames::Target& target = facts.target;
+        bool field = target.names == VariableNames::Names::kField;
+        if (field && is_memo(names_.field(target.field))) {
+            out_.write_run("* ");
+            write_name(names_.upper_name(target.field));
+            out_.write_run(" is a memo field: not edited here");
+            out_.end_line();
+            return;
+        }
+        std::string_view text = statement.text;
+        std::size_t at = 0;
+        if (statement.has_say) {
+            std::size_t expression = offset_in(text, statement.say_expression);
+            out_.write_run(text.substr(0, expression));
+            write_say_expression(statement);
+            at = expression + statement.say_expression.size();
+        }
+        if (!field) {
+            write_line(text.substr(at));
+            return;
+        }
+        std::size_t name = offset_in(text, statement.get_name);
+        out_.write_run(text.substr(at, name - at));
+        write_name(names_.variable(target.field));
+        at = name + statement.get_name.size();
+        const std::string& tmpl = templates_[static_cast<std::size_t>(target.field)];
+        const PictureParts& parts = facts.picture;
+        bool no_template = statement.get_picture.empty() || (facts.picture_literal && parts.template_blank);
+        if (tmpl.empty() || !no_template) {
+            write_line(text.substr(at));
+            return;
+        }
+        // A number's GET without a template offers no decimals and takes any width: the
+        // field's template goes in, after the name or in the PICTURE's place for one.
+        if (statement.get_picture.empty()) {
+            out_.write_output(" PICTURE '");
+            out_.write_run(tmpl);
+            out_.write_output("'");
+            write_line(text.substr(at));
+            return;
+        }
+        std::size_t start = offset_in(text, parts.tmpl);
+        out_.write_run(text.substr(at, start - at));
+        if (!parts.function.empty() && text[start - 1] != ' ') out_.write_output(" ");  // '@Z ' has its blank
+        out_.write_run(tmpl);
+        write_line(text.substr(start + parts.tmpl.size()));
+    }
+
+private:
     // A name made from the header's: a field's, its variable, its reference. The fuzz
     // target's field names hold line feeds; a real table's do not, and then each is
     // written as a run.
@@ -209,58 +243,6 @@ private:
         out_.write_output(scratch_);
     }
 
-    // EDITDATA: the statement as written, its SAY expression and the GET's name on the
-    // memory variables (under --mend a number's GET with its template). A memo field
-    // has none, so its GET is left out.
-    void write_edited(const FormatStatement& statement, const StatementFacts& facts) {
-        const VariableNames::Target& target = facts.target;
-        bool field = target.names == VariableNames::Names::kField;
-        if (field && is_memo(names_.field(target.field))) {
-            out_.write_run("* ");
-            write_name(names_.upper_name(target.field));
-            out_.write_run(" is a memo field: not edited here");
-            out_.end_line();
-            return;
-        }
-        std::string_view text = statement.text;
-        std::size_t at = 0;
-        if (statement.has_say) {
-            std::size_t expression = offset_in(text, statement.say_expression);
-            out_.write_run(text.substr(0, expression));
-            write_say_expression(statement);
-            at = expression + statement.say_expression.size();
-        }
-        if (!field) {
-            write_line(text.substr(at));
-            return;
-        }
-        std::size_t name = offset_in(text, statement.get_name);
-        out_.write_run(text.substr(at, name - at));
-        write_name(names_.variable(target.field));
-        at = name + statement.get_name.size();
-        const std::string& tmpl = templates_[static_cast<std::size_t>(target.field)];
-        const PictureParts& parts = facts.picture;
-        bool no_template = statement.get_picture.empty() || (facts.picture_literal && parts.template_blank);
-        if (tmpl.empty() || !no_template) {
-            write_line(text.substr(at));
-            return;
-        }
-        // A number's GET without a template offers no decimals and takes any width: the
-        // field's template goes in, after the name or in the PICTURE's place for one.
-        if (statement.get_picture.empty()) {
-            out_.write_output(" PICTURE '");
-            out_.write_run(tmpl);
-            out_.write_output("'");
-            write_line(text.substr(at));
-            return;
-        }
-        std::size_t start = offset_in(text, parts.tmpl);
-        out_.write_run(text.substr(at, start - at));
-        if (!parts.function.empty() && text[start - 1] != ' ') out_.write_output(" ");  // '@Z ' has its blank
-        out_.write_run(tmpl);
-        write_line(text.substr(start + parts.tmpl.size()));
-    }
-
     // The template of a numeric field: its integer digits as nines, a point and its
     // decimals as nines where both fit, else as many nines as its length. "" for other
     // fields, and for decimals that do not fit the length: that GET stays as written.
@@ -271,11 +253,6 @@ private:
             return std::string(field.length - field.decimals - 1u, '9') + "." + std::string(field.decimals, '9');
         return std::string(field.length, '9');
     }
-
-    // The SAY statement of DISPSCRN: up to the end of the SAY's PICTURE clause, as
-    // written, so its fields are the record's as in BLNKDISP and DISPDAT. ADDREC and
-    // EDIT show the screen before BLANK or REC2BUF gives a memory variable its value.
-    void write_say_part(const FormatStatement& statement) { write_line(statement.say_part); }
 
     std::string_view reference(const FormatStatement& statement, const VariableNames::Target& target) const {
         if (target.names == VariableNames::Names::kField) return names_.field_reference(target.field);
@@ -334,12 +311,37 @@ private:
 
     const VariableNames& names_;
     ProcedureWriter& out_;
-    FormatProcedure procedure_;
     std::vector<std::string> blanks_by_type_;  // BLNKDISP's, by field
     bool names_hold_line_feeds_ = false;
     std::string scratch_;
     std::vector<std::string> templates_;  // EDITDATA's: each field's numeric template, or ""
 };
+
+// What each of the four bodies writes of one statement, told once for those being
+// written: each procedure's body, by FormatProcedure, or null.
+void write_statement(MendedBody* const (&bodies)[4], const FormatStatement& statement, const StatementFacts& facts) {
+    MendedBody* editdata = bodies[static_cast<int>(FormatProcedure::kEditdata)];
+    MendedBody* dispscrn = bodies[static_cast<int>(FormatProcedure::kDispscrn)];
+    MendedBody* blnkdisp = bodies[static_cast<int>(FormatProcedure::kBlnkdisp)];
+    MendedBody* dispdat = bodies[static_cast<int>(FormatProcedure::kDispdat)];
+    switch (statement.kind) {
+    case StatementKind::kOther: return;
+    case StatementKind::kNotUnderstood: break;
+    case StatementKind::kScreen:
+        if (dispscrn != nullptr) dispscrn->write_line(statement.text);
+        return;
+    case StatementKind::kSayGet:
+        if (facts.left_out) break;
+        if (statement.has_get && editdata != nullptr) editdata->write_edited(statement, facts);
+        if (statement.has_say && dispscrn != nullptr) dispscrn->write_say_part(statement);
+        if (!statement.has_get) return;
+        if (blnkdisp != nullptr) blnkdisp->write_blanked(statement, facts);
+        if (dispdat != nullptr) dispdat->write_shown(statement, facts);
+        return;
+    }
+    for (MendedBody* body : bodies)
+        if (body != nullptr) body->write_not_used(statement);
+}
 
 // The mend's bodies: all four from one reading of the statements, or one alone.
 class MendedBodies final : public FormatBodies {
@@ -347,27 +349,30 @@ public:
     explicit MendedBodies(const VariableNames& names) : names_(names) {}
 
     void write_all(std::FILE* format, ProcedureWriter* const (&writers)[4]) override {
-        MendedBody bodies[] = {{names_, *writers[0], FormatProcedure::kEditdata},
-                               {names_, *writers[1], FormatProcedure::kDispscrn},
-                               {names_, *writers[2], FormatProcedure::kBlnkdisp},
-                               {names_, *writers[3], FormatProcedure::kDispdat}};
+        MendedBody editdata(names_, *writers[0], FormatProcedure::kEditdata);
+        MendedBody dispscrn(names_, *writers[1], FormatProcedure::kDispscrn);
+        MendedBody blnkdisp(names_, *writers[2], FormatProcedure::kBlnkdisp);
+        MendedBody dispdat(names_, *writers[3], FormatProcedure::kDispdat);
+        MendedBody* const bodies[] = {&editdata, &dispscrn, &blnkdisp, &dispdat};
         StatementReader reader(format);
         FormatStatement statement;
         StatementFacts facts;
         while (reader.next(statement) && !writers[0]->failed()) {
             learn(names_, statement, facts);
-            for (MendedBody& body : bodies) body.write(statement, facts);
+            write_statement(bodies, statement, facts);
         }
     }
 
     void write_one(FormatProcedure procedure, std::FILE* format, ProcedureWriter& out) override {
         MendedBody body(names_, out, procedure);
+        MendedBody* bodies[4] = {};
+        bodies[static_cast<int>(procedure)] = &body;
         StatementReader reader(format);
         FormatStatement statement;
         StatementFacts facts;
         while (reader.next(statement) && !out.failed()) {
             learn(names_, statement, facts);
-            body.write(statement, facts);
+            write_statement(bodies, statement, facts);
         }
     }
 
