@@ -52,6 +52,9 @@ struct StatementFacts {
     // written again as it stands, leaves the cursor.
     enum class Place { kAtGet, kPastText, kPastSay } place = Place::kAtGet;
     Decimal column_past_text;  // for kPastText
+    // For kAtGet, "@ row,column " as the statement itself begins, or empty; for
+    // kPastText, "@ row," so.
+    std::string_view place_as_written;
     // Its GET's PICTURE taken apart, for EDITDATA and BLNKDISP alike.
     bool picture_literal = false;  // one quoted text
     PictureParts picture;
@@ -70,12 +73,22 @@ void learn(const VariableNames& names, const FormatStatement& statement, Stateme
     facts.picture_literal = !statement.get_picture.empty() && split_picture(statement.get_picture, facts.picture);
     unsigned long column = 0;
     std::string_view digits = statement.column;
+    std::string_view text = statement.text;
+    const char* row_end = statement.row.data() + statement.row.size();
+    bool row_as_written = text.size() > 2 && text[1] == ' ' && statement.row.data() == text.data() + 2 &&
+                          text.data() + text.size() > row_end && *row_end == ',';
+    facts.place_as_written = {};
     if (!statement.has_say) {
         facts.place = StatementFacts::Place::kAtGet;
+        std::size_t past_column = offset_in(text, statement.column) + statement.column.size();
+        if (row_as_written && statement.column.data() == row_end + 1 && past_column < text.size() &&
+            text[past_column] == ' ')
+            facts.place_as_written = text.substr(0, past_column + 1);
     } else if (statement.say_is_text && is_number(statement.row) && is_number(digits) &&
                std::from_chars(digits.data(), digits.data() + digits.size(), column).ec == std::errc{}) {
         facts.place = StatementFacts::Place::kPastText;
         facts.column_past_text = Decimal(column + statement.say_text.size() + 1);
+        if (row_as_written) facts.place_as_written = text.substr(0, offset_in(text, statement.row) + statement.row.size() + 1);
     } else {
         facts.place = StatementFacts::Place::kPastSay;
     }
@@ -191,20 +204,12 @@ private:
         else out_.write_run(name);
     }
 
-    // The start of the SAY that takes a GET's place (StatementFacts::place): "@ row,"
-    // and the column, and a blank. Where the statement begins so itself, that is one run
-    // of its text.
+    // The start of the SAY that takes a GET's place (StatementFacts::place).
     void write_place(const FormatStatement& statement, const StatementFacts& facts) {
-        std::string_view text = statement.text;
-        const char* row_end = statement.row.data() + statement.row.size();
-        bool written_so = text.size() > 2 && text[1] == ' ' && statement.row.data() == text.data() + 2 &&
-                          text.data() + text.size() > row_end && *row_end == ',';
         switch (facts.place) {
-        case StatementFacts::Place::kAtGet: {
-            std::size_t past_column = offset_in(text, statement.column) + statement.column.size();
-            if (written_so && statement.column.data() == row_end + 1 && past_column < text.size() &&
-                text[past_column] == ' ') {
-                out_.write_run(text.substr(0, past_column + 1));
+        case StatementFacts::Place::kAtGet:
+            if (!facts.place_as_written.empty()) {
+                out_.write_run(facts.place_as_written);
                 return;
             }
             out_.write_run("@ ");
@@ -213,10 +218,9 @@ private:
             out_.write_run(statement.column);
             out_.write_run(" ");
             return;
-        }
         case StatementFacts::Place::kPastText:
-            if (written_so) {
-                out_.write_run(text.substr(0, offset_in(text, statement.row) + statement.row.size() + 1));
+            if (!facts.place_as_written.empty()) {
+                out_.write_run(facts.place_as_written);
             } else {
                 out_.write_run("@ ");
                 out_.write_run(statement.row);
