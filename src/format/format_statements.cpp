@@ -550,7 +550,7 @@ public:
         return at_ != from && at_blank_or_end();
     }
     // Blanks, then the end (kNone) or a keyword; false for anything else.
-    bool keyword_or_end(Keyword& keyword) {
+    [[gnu::always_inline]] bool keyword_or_end(Keyword& keyword) {
         blanks();
         if (at_end()) {
             keyword = Keyword::kNone;
