@@ -91,16 +91,6 @@ AliasPrefix::AliasPrefix(std::string_view alias) : text_(alias) {
     wanted_at_end_ = own | fold_at_end_;
 }
 
-bool AliasPrefix::begins_at(std::string_view text, std::size_t at) const {
-    std::size_t size = text_.size();
-    if (size > kBlockBytes || at + size < kBlockBytes) return alias_at(text, at, text_);
-    if (text.size() - at >= kBlockBytes)
-        return first_mark((load_block(text.data() + at) | fold_) != wanted_) >= size;
-    std::size_t start = at + size - kBlockBytes;
-    return first_mark((load_block(text.data() + start) | fold_at_end_) != wanted_at_end_, kBlockBytes - size) ==
-           kBlockBytes;
-}
-
 // Only where the first byte matches is the rest compared.
 std::size_t find_alias(std::string_view text, std::size_t from, const AliasPrefix& alias) {
     std::size_t size = alias.text().size();
@@ -189,9 +179,13 @@ bool FormatLineReader::next(FormatLine& line) {
     line.line = line_number_;
     line.piece = piece;
     line.text = strip_line_end(piece);
-    StopLetters stops = stops_from_first(line.text, first_stop);
-    line.stop = stops.say_get;
-    line.screen_stop = stops.say_get_text;
+    if (first_stop == kNoPosition || line.text[first_stop] != 'T') {
+        line.stop = line.screen_stop = first_stop;
+    } else {
+        StopLetters stops = stops_from_first(line.text, first_stop);
+        line.stop = stops.say_get;
+        line.screen_stop = stops.say_get_text;
+    }
     if (line.stop_letter() == 'G') {
         line.token = field_token(line.text, line.stop);
         line.token_name = token_field_name(line.token, alias_length_);

@@ -43,7 +43,15 @@ public:
     explicit AliasPrefix(std::string_view alias);
     std::string_view text() const { return text_; }
     // alias_at, for this alias; `at` leaves room for the whole alias in the text.
-    bool begins_at(std::string_view text, std::size_t at) const;
+    bool begins_at(std::string_view text, std::size_t at) const {
+        std::size_t size = text_.size();
+        if (size > kBlockBytes || at + size < kBlockBytes) return alias_at(text, at, text_);
+        // The lanes that differ, of those the alias takes: its first ones, or its last.
+        if (text.size() - at >= kBlockBytes)
+            return (mark_bits((load_block(text.data() + at) | fold_) != wanted_) & ((1u << size) - 1)) == 0;
+        std::size_t from = at + size - kBlockBytes;
+        return mark_bits((load_block(text.data() + from) | fold_at_end_) != wanted_at_end_) >> (kBlockBytes - size) == 0;
+    }
     // Where the alias's first byte may stand in this block.
     BlockMarks first_byte_marks(ByteBlock block) const { return (block | first_fold_) == first_wanted_; }
 
