@@ -98,8 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     copy_text(run.alias_prefix, sizeof run.alias_prefix, alias);
 
-    // The line units the writers take: each piece's stops and token as the block
-    // searches find them in the piece alone.
+    // The line units the writers take: each piece's stops, token, alias and clauses as
+    // the searches of the piece alone find them.
     {
         std::vector<char> bytes(format.begin(), format.end());
         char none = 0;
@@ -114,6 +114,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             bool get = line.stop != kNoPosition && line.text[line.stop] == 'G';
             check(line.token == (get ? field_token(line.text, line.stop) : std::string_view()), "token differs",
                   "FormatLineReader");
+            std::string_view unfed = without_line_feed(line.piece);
+            std::size_t found = line.stop == kNoPosition ? kNoPosition : find_alias(unfed, line.stop, run.alias_prefix);
+            check(line.alias == found, "alias differs", "FormatLineReader");
+            std::string_view clauses = get && unfed.size() - line.stop >= 3 ? unfed.substr(line.stop + 3) : "";
+            check(line.say_clauses == clauses.substr(0, say_clause_length(clauses)), "clauses differ", "FormatLineReader");
         }
         std::fclose(file);
     }

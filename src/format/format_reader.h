@@ -18,7 +18,8 @@ public:
     FormatReader& operator=(const FormatReader&) = delete;
 
     // The next piece: at most kFormatReadMax characters, ending after its line feed
-    // when it has one. The view stays valid until the next call. false at the end.
+    // when it has one. The view stays valid until the next call, and a block of bytes
+    // after it may be read too (what they hold counts for nothing). false at the end.
     bool next(std::string_view& piece) {
         std::size_t none;
         return next(piece, [](ByteBlock) { return BlockMarks{}; }, none);

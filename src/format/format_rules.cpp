@@ -91,50 +91,71 @@ AliasPrefix::AliasPrefix(std::string_view alias) : text_(alias) {
     wanted_at_end_ = own | fold_at_end_;
 }
 
-// Only where the first byte matches is the rest compared.
-std::size_t find_alias(std::string_view text, std::size_t from, const AliasPrefix& alias) {
+namespace {
+
+// Each rule below is told once, over a search for the bytes it looks for: first(at, to)
+// gives the first position in [at, to) that holds one (or may: the rule tests it), or
+// `to`. A text on its own is searched as find_marked does; a piece in the reader's
+// buffer by whole blocks, as far past its end as a block reaches.
+
+template <typename Marks>
+auto searched(std::string_view text, Marks marks) {
+    return [text, marks](std::size_t at, std::size_t to) {
+        std::size_t found = find_marked(text, at, marks);
+        return found < to ? found : to;
+    };
+}
+
+// `marks` tests the block at a byte of the piece.
+template <typename Marks>
+auto searched_in_reader(std::string_view piece, Marks marks) {
+    return [data = piece.data(), marks](std::size_t at, std::size_t to) {
+        for (; at < to; at += kBlockBytes) {
+            if (std::uint32_t bits = mark_bits(marks(data + at))) {
+                std::size_t found = at + lowest_mark(bits);
+                return found < to ? found : to;
+            }
+        }
+        return to;
+    };
+}
+
+BlockMarks blank_marks(ByteBlock block) { return block == byte_of(kBlank); }
+
+BlockMarks clause_letter_marks(ByteBlock block) {
+    ByteBlock lower = block | byte_of(0x20);
+    return (lower == byte_of('r')) | (lower == byte_of('v')) | (lower == byte_of('w'));
+}
+
+// Only where `first` finds the alias's first byte is the rest compared.
+template <typename First>
+std::size_t alias_from(std::string_view text, std::size_t from, const AliasPrefix& alias, First first) {
     std::size_t size = alias.text().size();
     if (from > text.size() || text.size() - from < size) return kNoPosition;
     if (size == 0) return from;
-    std::size_t last = text.size() - size;
-    for (std::size_t at = from; at <= last; ++at) {
-        at = find_marked(text, at, [&](ByteBlock block) { return alias.first_byte_marks(block); });
-        if (at == kNoPosition || at > last) return kNoPosition;
+    std::size_t last = text.size() - size + 1;  // one past the last place it fits
+    for (std::size_t at = first(from, last); at < last; at = first(at + 1, last))
         if (alias.begins_at(text, at)) return at;
-    }
     return kNoPosition;
 }
 
-std::string_view field_token(std::string_view line, std::size_t keyword) {
-    auto blank = [](ByteBlock block) { return block == byte_of(kBlank); };
-    std::size_t start = find_marked(line, keyword, blank);
-    if (start == kNoPosition) return {};
-    // Most keywords are followed by one blank.
-    start = start + 1 < line.size() && line[start + 1] != kBlank
-                ? start + 1
-                : find_marked(line, start, [](ByteBlock block) { return block != byte_of(kBlank); });
-    if (start == kNoPosition) return {};
-    std::size_t end = find_marked(line, start, blank);
-    return line.substr(start, end == kNoPosition ? kNoPosition : end - start);
-}
-
-std::string_view token_field_name(std::string_view token, std::size_t alias_length) {
-    if (token.size() <= alias_length) return {};
-    return token.substr(alias_length);
+// `first` finds blanks.
+template <typename First>
+std::string_view token_from(std::string_view line, std::size_t keyword, First first) {
+    std::size_t start = first(keyword, line.size()) + 1;
+    while (start < line.size() && line[start] == kBlank) ++start;
+    if (start >= line.size()) return {};
+    return line.substr(start, first(start, line.size()) - start);
 }
 
 // A cut is only ever made before a blank that RANGE, VALID or WHEN follows: the search
-// jumps from one R, V or W to the next, and only before one of those clauses are the
-// quotes looked at, each quoted text passed over whole.
-std::size_t say_clause_length(std::string_view text) {
-    auto clause_letter = [](ByteBlock block) {
-        ByteBlock lower = block | byte_of(0x20);
-        return (lower == byte_of('r')) | (lower == byte_of('v')) | (lower == byte_of('w'));
-    };
+// goes from one R, V or W to the next (`first` finds them), and only before one of
+// those clauses are the quotes looked at, each quoted text passed over whole.
+template <typename First>
+std::size_t clause_cut(std::string_view text, First first) {
     auto quote = [](ByteBlock block) { return (block == byte_of('\'')) | (block == byte_of('"')); };
     std::size_t unquoted = 0;  // the quoted texts before this are passed over
-    for (std::size_t at = find_marked(text, 1, clause_letter); at != kNoPosition;
-         at = find_marked(text, at + 1, clause_letter)) {
+    for (std::size_t at = first(1, text.size()); at < text.size(); at = first(at + 1, text.size())) {
         if (text[at - 1] != kBlank || !get_only_clause_at(text, at)) continue;
         std::size_t run = at - 1;  // the first blank of the run before the clause
         while (run > 0 && text[run - 1] == kBlank) --run;
@@ -151,6 +172,24 @@ std::size_t say_clause_length(std::string_view text) {
     return text.size();
 }
 
+}  // namespace
+
+std::size_t find_alias(std::string_view text, std::size_t from, const AliasPrefix& alias) {
+    return alias_from(text, from, alias,
+                      searched(text, [&](ByteBlock block) { return alias.first_byte_marks(block); }));
+}
+
+std::string_view field_token(std::string_view line, std::size_t keyword) {
+    return token_from(line, keyword, searched(line, blank_marks));
+}
+
+std::string_view token_field_name(std::string_view token, std::size_t alias_length) {
+    if (token.size() <= alias_length) return {};
+    return token.substr(alias_length);
+}
+
+std::size_t say_clause_length(std::string_view text) { return clause_cut(text, searched(text, clause_letter_marks)); }
+
 int blank_width(const FieldDescriptor& field, bool mend) {
     switch (field.type) {
     case 'D': return 8;
@@ -163,7 +202,7 @@ int blank_width(const FieldDescriptor& field, bool mend) {
 }
 
 FormatLineReader::FormatLineReader(std::FILE* file, const RunState& run, const VariableNames& names)
-    : pieces_(file), names_(names), alias_length_(std::string_view(run.alias_prefix).size()) {}
+    : pieces_(file), names_(names), alias_(run.alias_prefix) {}
 
 bool FormatLineReader::next(FormatLine& line) {
     // The first stop letter of either set is found by the search for the line's end.
@@ -173,6 +212,8 @@ bool FormatLineReader::next(FormatLine& line) {
     line.token = {};
     line.token_name = {};
     line.field = -1;
+    line.alias = kNoPosition;
+    line.say_clauses = {};
     line.continued = !line_ended_;
     if (line_ended_) ++line_number_;
     line_ended_ = !piece.empty() && piece.back() == '\n';
@@ -186,10 +227,26 @@ bool FormatLineReader::next(FormatLine& line) {
         line.stop = stops.say_get;
         line.screen_stop = stops.say_get_text;
     }
-    if (line.stop_letter() == 'G') {
-        line.token = field_token(line.text, line.stop);
-        line.token_name = token_field_name(line.token, alias_length_);
-        line.field = names_.find_exact(line.token_name);
+    if (line.stop == kNoPosition) return true;
+    // The piece lies in the reader's buffer: its searches go by whole blocks.
+    std::string_view unfed = without_line_feed(piece);
+    line.alias = alias_from(unfed, line.stop, alias_, searched_in_reader(unfed, [this](const char* at) {
+                                return alias_.first_byte_marks(load_block(at));
+                            }));
+    if (line.stop_letter() != 'G') return true;
+    auto blanks = searched_in_reader(piece, [](const char* at) { return blank_marks(load_block(at)); });
+    line.token = token_from(line.text, line.stop, blanks);
+    line.token_name = token_field_name(line.token, alias_.text().size());
+    line.field = names_.find_exact(line.token_name);
+    // Three characters from the G: the GET keyword that SAY replaces.
+    constexpr std::size_t kGetLength = 3;
+    if (unfed.size() - line.stop >= kGetLength) {
+        std::string_view clauses = unfed.substr(line.stop + kGetLength);
+        // An R, V or W that follows a blank, the byte before it read with it.
+        line.say_clauses = clauses.substr(0, clause_cut(clauses, searched_in_reader(clauses, [](const char* at) {
+                                                            return (load_block(at - 1) == byte_of(kBlank)) &
+                                                                   clause_letter_marks(load_block(at));
+                                                        })));
     }
     return true;
 }

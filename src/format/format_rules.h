@@ -123,6 +123,11 @@ struct FormatLine {
     std::string_view token;
     std::string_view token_name;
     int field = -1;
+    // With a stop: where the alias prefix first begins at or after it, in the piece
+    // without its line feed (kNoPosition for nowhere). With a G for stop: what a SAY
+    // keeps of that text after the GET keyword (say_clause_length).
+    std::size_t alias = kNoPosition;
+    std::string_view say_clauses;
 
     char stop_letter() const { return stop == kNoPosition ? '\0' : piece[stop]; }
     char screen_stop_letter() const { return screen_stop == kNoPosition ? '\0' : piece[screen_stop]; }
@@ -141,7 +146,7 @@ public:
 private:
     FormatReader pieces_;
     const VariableNames& names_;
-    std::size_t alias_length_;
+    AliasPrefix alias_;
     long line_number_ = 0;
     bool line_ended_ = true;  // the last piece ended with its line feed
 };

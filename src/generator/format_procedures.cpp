@@ -36,7 +36,7 @@ BlankTail blank_tail(const FieldDescriptor& field) {
 // What every line of a run is written with.
 struct LineContext {
     LineContext(const RunState& run, const VariableNames& variable_names)
-        : names(variable_names), alias(run.alias_prefix), variable_prefix(run.settings.variable_prefix),
+        : names(variable_names), alias(std::string_view(run.alias_prefix)), variable_prefix(run.settings.variable_prefix),
           prefix_is_run(variable_prefix.find('\n') == std::string_view::npos) {
         for (int i = 0; i < run.field_table.count; ++i) blank_tails.push_back(blank_tail(names.field(i)));
     }
@@ -46,26 +46,24 @@ struct LineContext {
         else out.write_output(variable_prefix);
     }
     const VariableNames& names;
-    AliasPrefix alias;
+    std::string_view alias;
     std::string_view variable_prefix;
     bool prefix_is_run;
     std::vector<BlankTail> blank_tails;  // made once a run, one a field
 };
 
-// Copies the line from its stop letter on, the first alias prefix there replaced by the
-// variable prefix, and ends it: a piece that came without a line feed gets one, so that
-// the next output line does not run on. The piece holds no line feed but its last
-// byte, so its text goes over in runs.
-void write_with_variable(const LineContext& context, ProcedureWriter& out, std::string_view piece,
-                         std::size_t stop) {
-    std::string_view line = without_line_feed(piece);
-    std::size_t found = find_alias(line, stop, context.alias);
-    if (found == kNoPosition) {
-        out.write_run(line);
+// Copies the line, its first alias prefix from the stop letter on (found by the
+// line's reader) replaced by the variable prefix, and ends it: a piece that came
+// without a line feed gets one, so that the next output line does not run on. The
+// piece holds no line feed but its last byte, so its text goes over in runs.
+void write_with_variable(const LineContext& context, ProcedureWriter& out, const FormatLine& line) {
+    std::string_view text = without_line_feed(line.piece);
+    if (line.alias == kNoPosition) {
+        out.write_run(text);
     } else {
-        out.write_run(line.substr(0, found));
+        out.write_run(text.substr(0, line.alias));
         context.write_variable_prefix(out);
-        out.write_run(line.substr(found + context.alias.text().size()));
+        out.write_run(text.substr(line.alias + context.alias.size()));
     }
     out.end_line();
 }
@@ -87,7 +85,7 @@ void write_blank_width(const LineContext& context, ProcedureWriter& out, int fie
 
 // What each procedure writes for one line of the format file.
 void editdata_line(const LineContext& context, const FormatLine& line, ProcedureWriter& out) {
-    if (line.stop_letter() == 'G') write_with_variable(context, out, line.piece, line.stop);
+    if (line.stop_letter() == 'G') write_with_variable(context, out, line);
 }
 
 void dispscrn_line(const LineContext& context, const FormatLine& line, ProcedureWriter& out) {
@@ -96,7 +94,7 @@ void dispscrn_line(const LineContext& context, const FormatLine& line, Procedure
         out.write_run(without_line_feed(line.piece));
         out.end_line();
     } else if (letter == 'S') {
-        write_with_variable(context, out, line.piece, line.screen_stop);
+        write_with_variable(context, out, line);
     }
 }
 
@@ -109,16 +107,10 @@ void blnkdisp_line(const LineContext& context, const FormatLine& line, Procedure
 }
 
 void dispdat_line(const LineContext&, const FormatLine& line, ProcedureWriter& out) {
-    // Three characters from the G: the GET keyword that SAY replaces.
-    constexpr std::size_t kKeywordLength = 3;
     if (line.stop_letter() != 'G') return;
-    std::string_view text = without_line_feed(line.piece);
-    out.write_run(text.substr(0, line.stop));
+    out.write_run(line.text.substr(0, line.stop));
     out.write_run("SAY");
-    if (text.size() - line.stop >= kKeywordLength) {
-        std::string_view clauses = text.substr(line.stop + kKeywordLength);
-        out.write_run(clauses.substr(0, say_clause_length(clauses)));
-    }
+    out.write_run(line.say_clauses);
     out.end_line();
 }
 

@@ -95,16 +95,20 @@ std::size_t first_of(std::string_view text, std::string_view letters) {
     return at == std::string_view::npos ? kNoPosition : at;
 }
 
-// The reader finds each piece's end and its first stop letter in one search: over a
-// file of lines with the letters, blanks and line ends that count at every place, long
-// enough to cross the reader's block three times at shifting places, every piece is
-// what the text-mode rules cut, with the stops, token and field found in it byte by byte.
+// The reader finds each piece's end and its first stop letter in one search, and the
+// rest by whole blocks of its buffer: over a file of lines with the letters, blanks,
+// aliases, clauses and line ends that count at every place, long enough to cross the
+// reader's block three times at shifting places, every piece is what the text-mode
+// rules cut, with the stops, token and field found in it byte by byte, and the alias
+// and clauses as the searches of the piece on its own find them.
 TEST(FormatLines, EachPieceAsTheRulesFindItByteByByte) {
     auto run = run_with_fields({{"NAME", 'C', 20}, {"CITY", 'C', 15}});
     std::snprintf(run->alias_prefix, sizeof run->alias_prefix, "%s", "CUST->");
     VariableNames names(*run);
     const std::string ends[] = {"\n", "\r\n", "\r\r\n", "\n\r"};
-    const std::string pieces[] = {"S", "G", "T", "TG", "GET CUST->NAME", "G  CUST->CITY ", "\r", "  ", std::string(1, '\0')};
+    const std::string pieces[] = {"S",         "G",        "T",        "TG",          "GET CUST->NAME", "G  cust->CITY ",
+                                  "\r",        "  ",       "CUST-",    " RANGE 1,2",  "GET X VALID ",   "G 'a RANGE' WHEN",
+                                  "G \"'\" when", "SAY CUST->", std::string(1, '\0')};
     std::string bytes;
     for (std::size_t round = 0; bytes.size() < 3 * 65536; ++round) {
         for (std::size_t length : {0, 1, 15, 16, 17, 31, 47, 63, 64, 65, 1021, 1022, 1023, 1030}) {
@@ -145,6 +149,14 @@ TEST(FormatLines, EachPieceAsTheRulesFindItByteByByte) {
         ASSERT_EQ(line.token, token) << "piece " << i << ": " << text;
         int field = token.size() > 6 ? names.find_exact(std::string_view(token).substr(6)) : -1;
         ASSERT_EQ(line.field, field) << "piece " << i << ": " << text;
+        // The alias and the clauses as the searches of a text on its own find them.
+        std::string_view unfed = without_line_feed(line.piece);
+        ASSERT_EQ(line.alias, line.stop == kNoPosition ? kNoPosition : find_alias(unfed, line.stop, "CUST->"))
+            << "piece " << i << ": " << text;
+        std::string_view clauses = line.stop != kNoPosition && text[line.stop] == 'G' && unfed.size() - line.stop >= 3
+                                       ? unfed.substr(line.stop + 3)
+                                       : std::string_view();
+        ASSERT_EQ(line.say_clauses, clauses.substr(0, say_clause_length(clauses))) << "piece " << i << ": " << text;
     }
     EXPECT_EQ(i, want.size());
     EXPECT_FALSE(reader.next(line));
