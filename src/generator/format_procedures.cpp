@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "files/files.h"
@@ -164,11 +165,13 @@ void write_format_procedures(const RunState& run, ProcedureWriter& out, Generati
     if (wanted && format == nullptr)
         report.format_file_missing(format_file_missing_message(run.settings.format_file_name).c_str());
     // On the heap: each holds a block, more than a small stack should carry.
-    auto held = format == nullptr ? nullptr : std::make_unique<HeldBody[]>(std::size(kHeldProcedures));
+    std::unique_ptr<HeldBody> held[std::size(kHeldProcedures)];
+    if (format != nullptr)
+        for (auto& body : held) body = std::make_unique<HeldBody>();
     if (!out.failed()) {
         write_format_procedure_start(run, out, FormatProcedure::kEditdata);
         if (format != nullptr) {
-            ProcedureWriter* const writers[4] = {&out, &held[0].writer(), &held[1].writer(), &held[2].writer()};
+            ProcedureWriter* const writers[4] = {&out, &held[0]->writer(), &held[1]->writer(), &held[2]->writer()};
             bodies.write_all(format, writers);
         }
         write_format_procedure_end(out, FormatProcedure::kEditdata);
@@ -176,10 +179,11 @@ void write_format_procedures(const RunState& run, ProcedureWriter& out, Generati
     for (std::size_t i = 0; i < std::size(kHeldProcedures) && !out.failed(); ++i) {
         FormatProcedure procedure = kHeldProcedures[i];
         write_format_procedure_start(run, out, procedure);
-        if (format != nullptr && !held[i].copy_to(out)) {
+        if (format != nullptr && !held[i]->copy_to(out)) {
             std::rewind(format);
             bodies.write_one(procedure, format, out);
         }
+        release_held_body(std::move(held[i]));
         write_format_procedure_end(out, procedure);
     }
     if (format != nullptr) std::fclose(format);

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "generator/held_body.h"
 #include "guard/ending_guard.h"
 #include "settings/settings.h"
 
@@ -41,6 +42,8 @@ void end_run(RunState& run) {
 
 WriteResult write_output_file(const FileName& target, const Producer& produce) {
     WriteResult result;
+    // Before the file: the held bodies' temporary files close while it is synced and renamed.
+    HeldBodyReleases releases;
     add_ending_hook(remove_pending_output);
     OutputFile file;
     errno = 0;

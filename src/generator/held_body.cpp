@@ -2,6 +2,8 @@
 #include "generator/held_body.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +21,31 @@ int unnamed_temporary_file() {
     std::fclose(file);
     errno = error;
     return fd;
+}
+
+// The threads of the releases alive, joined when the outermost of them ends. Only the
+// main thread starts and joins them.
+constexpr int kReleaseSlots = 8;
+bool releases_alive = false;
+pthread_t release_threads[kReleaseSlots];
+int release_count = 0;
+
+void* release(void* body) {
+    delete static_cast<HeldBody*>(body);
+    return nullptr;
+}
+
+// The thread takes none of the signals sent to the process: they are the main
+// thread's, whose handler runs on the stack set aside for it. A fault it still takes.
+bool release_on_a_thread(HeldBody* body) {
+    sigset_t held, previous;
+    sigfillset(&held);
+    for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) sigdelset(&held, fault);
+    pthread_sigmask(SIG_SETMASK, &held, &previous);
+    bool started = pthread_create(&release_threads[release_count], nullptr, release, body) == 0;
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    if (started) ++release_count;
+    return started;
 }
 
 }  // namespace
@@ -72,4 +99,19 @@ bool HeldBody::copy_to(ProcedureWriter& out) {
     if (!writer_.flush()) return false;
     if (!spill_.copy_to(out)) out.fail(errno != 0 ? errno : EIO);
     return true;
+}
+
+HeldBodyReleases::HeldBodyReleases() : owner_(!releases_alive) { releases_alive = true; }
+
+HeldBodyReleases::~HeldBodyReleases() {
+    if (!owner_) return;
+    for (int i = 0; i < release_count; ++i) pthread_join(release_threads[i], nullptr);
+    release_count = 0;
+    releases_alive = false;
+}
+
+void release_held_body(std::unique_ptr<HeldBody> body) {
+    if (body == nullptr || !releases_alive || release_count == kReleaseSlots) return;
+    // The thread owns the body once it has started.
+    if (release_on_a_thread(body.get())) static_cast<void>(body.release());
 }

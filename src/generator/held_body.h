@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string_view>
 
 #include "generator/writer.h"
@@ -45,3 +46,22 @@ private:
     SpillSink spill_;
     ProcedureWriter writer_{spill_};
 };
+
+// Closing a temporary file frees its pages, some milliseconds for each ten megabytes;
+// done on a thread of its own, it overlaps what follows the body: the next bodies, the
+// procedure file's sync and its rename. While one of these is alive (the first of
+// several nested), each body released with release_held_body goes on such a thread,
+// joined when it ends; without one, or where no thread can be had, a body goes at once.
+class HeldBodyReleases {
+public:
+    HeldBodyReleases();
+    HeldBodyReleases(const HeldBodyReleases&) = delete;
+    HeldBodyReleases& operator=(const HeldBodyReleases&) = delete;
+    ~HeldBodyReleases();
+
+private:
+    bool owner_ = false;
+};
+
+// The body, copied to the procedure file or not needed, and its temporary file go.
+void release_held_body(std::unique_ptr<HeldBody> body);

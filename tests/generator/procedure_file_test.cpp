@@ -11,6 +11,7 @@
 
 #include "child.h"
 #include "procedure_fixture.h"
+#include "generator/held_body.h"
 #include "golden.h"
 
 namespace {
@@ -178,6 +179,34 @@ TEST(ProcedureFile, HeldBodiesLostToTheirTemporaryFileAreMadeAgain) {
         return procedure_file(*run, child_report) == expected ? std::string() : std::string("differs");
     });
     EXPECT_EQ(failure, "");
+}
+
+// Bodies held in temporary files and released while a generation's releases are alive
+// are closed on threads of their own: the file is the same byte for byte, and every
+// temporary file is closed once the releases end.
+TEST(ProcedureFile, HeldBodiesReleasedBehindAreAllClosedWhenTheReleasesEnd) {
+    auto run = run_with_fields(format_example_fields());
+    std::string dir = temp_dir();
+    std::string text;
+    while (text.size() < 3 * 65536) text += kFormatExampleText;
+    SET(run->settings.format_file_name, write_temp_file(dir, "CUSTOMER.FMT", text));
+    SET(run->alias_prefix, "CUSTOMER->");
+    RecordingReport report;
+    const std::string expected = procedure_file(*run, report);
+    ASSERT_GT(expected.size(), 6 * 65536u);
+    int descriptors = open_descriptors();
+    for (int round = 0; round < 2; ++round) {
+        std::string file;
+        {
+            HeldBodyReleases releases;
+            file = procedure_file(*run, report);
+            {
+                HeldBodyReleases nested;  // the outer one joins
+            }
+        }
+        EXPECT_EQ(file, expected) << round;
+        EXPECT_EQ(open_descriptors(), descriptors) << round;
+    }
 }
 
 // No format file on purpose: the four procedures are empty whether the file is there
