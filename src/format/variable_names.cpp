@@ -33,7 +33,8 @@ VariableNames::VariableNames(const RunState& run) : run_(run) {
         upper_names_.push_back(in_capitals(name));
         variables_.push_back(std::string(run.settings.variable_prefix) + std::string(name));
         references_.push_back((alias_written_ ? alias_ + std::string(kArrow) : std::string()) + upper_names_.back());
-        std::size_t at = hash(name);
+        keys_.push_back(key_of(name));
+        std::size_t at = slot_of(keys_.back());
         while (slots_[at] >= 0) at = (at + 1) & (kSlots - 1);
         slots_[at] = static_cast<std::int16_t>(i);
         left_out_.push_back(run.settings.mend && !is_memo(table.fields[i]) && !is_dbase_name(name));
@@ -123,9 +124,9 @@ bool same_bytes(std::string_view a, std::string_view b) {
 }  // namespace
 
 // A name's first and last bytes in capitals, read by moves of a fixed size that overlap
-// as needed, mixed by multiplying. A name that is hashed is at most a field name long,
-// so every byte of it counts.
-std::size_t VariableNames::hash(std::string_view name) {
+// as needed. A name that is keyed is at most a field name long, so every byte of it is
+// in the key.
+VariableNames::NameKey VariableNames::key_of(std::string_view name) {
     const char* p = name.data();
     std::size_t size = name.size();
     std::uint64_t first = 0, last = 0;
@@ -139,26 +140,31 @@ std::size_t VariableNames::hash(std::string_view name) {
         first = static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[size / 2]) << 8 |
                 static_cast<unsigned char>(p[size - 1]) << 16;
     }
-    std::uint64_t h = (size * 0x9E3779B97F4A7C15u) ^ in_capitals8(first);
-    h = (h * 0xFF51AFD7ED558CCDu) ^ in_capitals8(last);
+    return {in_capitals8(first), in_capitals8(last), size};
+}
+
+// The key mixed by multiplying.
+std::size_t VariableNames::slot_of(const NameKey& key) {
+    std::uint64_t h = (key.size * 0x9E3779B97F4A7C15u) ^ key.first;
+    h = (h * 0xFF51AFD7ED558CCDu) ^ key.last;
     h *= 0xC4CEB9FE1A85EC53u;
     return (h >> 40) & (kSlots - 1);
 }
 
-template <typename Same>
-int VariableNames::find(std::string_view name, Same same) const {
+// Ignoring case, a name is its key: the keys are compared, not the names.
+int VariableNames::find_field(std::string_view name) const {
     if (name.size() > static_cast<std::size_t>(kFieldNameBytes)) return -1;
-    for (std::size_t at = hash(name); slots_[at] >= 0; at = (at + 1) & (kSlots - 1))
-        if (same(names_[static_cast<std::size_t>(slots_[at])], name)) return slots_[at];
+    NameKey key = key_of(name);
+    for (std::size_t at = slot_of(key); slots_[at] >= 0; at = (at + 1) & (kSlots - 1))
+        if (keys_[static_cast<std::size_t>(slots_[at])] == key) return slots_[at];
     return -1;
 }
 
-int VariableNames::find_field(std::string_view name) const {
-    return find(name, [](std::string_view a, std::string_view b) { return same_ignoring_case(a, b); });
-}
-
 int VariableNames::find_exact(std::string_view name) const {
-    return find(name, same_bytes);
+    if (name.size() > static_cast<std::size_t>(kFieldNameBytes)) return -1;
+    for (std::size_t at = slot_of(key_of(name)); slots_[at] >= 0; at = (at + 1) & (kSlots - 1))
+        if (same_bytes(names_[static_cast<std::size_t>(slots_[at])], name)) return slots_[at];
+    return -1;
 }
 
 bool VariableNames::name_too_long(int field) const {

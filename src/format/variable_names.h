@@ -84,12 +84,20 @@ private:
     // makes it unique. Then ADDREC's and EDIT's own by the same rule.
     void name_variables();
 
-    static std::size_t hash(std::string_view name);  // the same for a name in any case
-    template <typename Same>
-    int find(std::string_view name, Same same) const;
+    // A name of at most a field name's length as a key: its capitals, and its length.
+    // Two names have one key exactly when they are the same ignoring case.
+    struct NameKey {
+        std::uint64_t first = 0;
+        std::uint64_t last = 0;
+        std::size_t size = 0;
+        bool operator==(const NameKey&) const = default;
+    };
+    static NameKey key_of(std::string_view name);
+    static std::size_t slot_of(const NameKey& key);  // the same for a name in any case
 
     const RunState& run_;
     std::vector<std::string_view> names_;  // each field's name as the header holds it
+    std::vector<NameKey> keys_;            // and its key
     // Every field by its name in any case, in table order along its probe chain, so
     // both finds meet the first of several fields first: twice as many slots as fields
     // can be, so a lookup ends after a few.
