@@ -496,16 +496,13 @@ public:
     // A word, a letter first, that a blank or the end follows: the keyword it is, or
     // kNone.
     Keyword keyword() {
-        // SAY and GET as nearly every line writes them, in capitals and before a blank,
-        // are told by one comparison.
-        if (end_ - at_ >= 4 && std::memcmp(at_, "SAY ", 4) == 0) {
-            at_ += 3;
-            return Keyword::kSay;
-        }
-        if (end_ - at_ >= 4 && std::memcmp(at_, "GET ", 4) == 0) {
-            at_ += 3;
-            return Keyword::kGet;
-        }
+        // The keywords of the plain shapes as nearly every line writes them, in capitals
+        // and before a blank, are each told by one comparison.
+        if (spelled("SAY ")) return Keyword::kSay;
+        if (spelled("GET ")) return Keyword::kGet;
+        if (spelled("PICTURE ")) return Keyword::kPicture;
+        if (spelled("RANGE ")) return Keyword::kRange;
+        if (spelled("TO ")) return Keyword::kTo;
         const char* from = at_;
         if (!letter_word() || !at_blank_or_end()) return Keyword::kNone;
         return keyword_of(taken_from(from));
@@ -562,6 +559,15 @@ public:
     void move_to(const char* at) { at_ = at; }
 
 private:
+    // The cursor stands at this word and the blank after it: then past the word.
+    template <std::size_t kSize>
+    bool spelled(const char (&word_and_blank)[kSize]) {
+        constexpr std::size_t kLength = kSize - 1;
+        if (end_ - at_ < static_cast<std::ptrdiff_t>(kLength) || std::memcmp(at_, word_and_blank, kLength) != 0)
+            return false;
+        at_ += kLength - 1;
+        return true;
+    }
     bool is(unsigned char kind) const { return (kPlainBytes.of[static_cast<unsigned char>(*at_)] & kind) != 0; }
     bool letter_word() {
         if (at_ == end_ || !is(kPlainLetter)) return false;
