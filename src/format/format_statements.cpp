@@ -469,6 +469,8 @@ struct PlainBytes {
 };
 constexpr PlainBytes kPlainBytes;
 
+// The text it walks has its outer blanks cut, so a run of blanks in it ends before its
+// end.
 class PlainCursor {
 public:
     PlainCursor(const char* at, const char* end) : at_(at), end_(end) {}
@@ -477,8 +479,9 @@ public:
 
     // Blanks; true when there was one.
     bool blanks() {
+        if (at_ == end_) return false;
         const char* from = at_;
-        while (at_ != end_ && is(kPlainBlank)) ++at_;
+        while (is(kPlainBlank)) ++at_;
         return at_ != from;
     }
     bool take(char c) {
