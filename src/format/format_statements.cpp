@@ -831,10 +831,6 @@ void StatementReader::read_rest(FormatStatement& statement) {
 
 bool is_comment_line(std::string_view line) { return is_comment(trimmed(line)); }
 
-bool parse_line(std::string_view line, FormatStatement& statement) {
-    return parse_plain_line(line, statement) || parse_line_in_full(line, statement);
-}
-
 bool parse_line_in_full(std::string_view line, FormatStatement& statement) {
     std::string_view text = trimmed(line);
     bool comment = is_comment(text);

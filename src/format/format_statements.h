@@ -80,10 +80,6 @@ void parse_statement(std::string_view text, FormatStatement& statement);
 // before anything else. It is one line, whatever it ends with.
 bool is_comment_line(std::string_view line);
 
-// The line, without its line end, taken alone as the statement it is: a comment, or
-// its text before an `&&` taken apart. false, the statement keeping its line, when a
-// `;` at its end continues the statement on the next line.
-bool parse_line(std::string_view line, FormatStatement& statement);
 // What parse_line does, for the few plain shapes nearly every line has (comments, and
 // SAY, GET and TO statements of numbers, names, quoted texts and whole-number RANGEs),
 // in one pass: true with the very statement parse_line_in_full makes of the line, or
@@ -91,6 +87,13 @@ bool parse_line(std::string_view line, FormatStatement& statement);
 bool parse_plain_line(std::string_view line, FormatStatement& statement);
 // parse_line's general way, for every line.
 bool parse_line_in_full(std::string_view line, FormatStatement& statement);
+
+// The line, without its line end, taken alone as the statement it is: a comment, or
+// its text before an `&&` taken apart. false, the statement keeping its line, when a
+// `;` at its end continues the statement on the next line.
+inline bool parse_line(std::string_view line, FormatStatement& statement) {
+    return parse_plain_line(line, statement) || parse_line_in_full(line, statement);
+}
 
 // A quoted PICTURE text split as dBase reads it: the function part ("@" and its
 // letters, up to the blank after it) and the template. false when the picture is not
