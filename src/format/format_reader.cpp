@@ -22,7 +22,7 @@ bool FormatReader::fill() {
         end_ -= start_;
         start_ = 0;
     }
-    std::size_t room = kBufferBytes - end_;
+    std::size_t room = kReadBytes - end_;
     std::size_t got = std::fread(buffer_ + end_, 1, room, file_);
     if (got < room) file_done_ = true;  // end of file or a read error: either way the end
     if (const void* ctrl_z = std::memchr(buffer_ + end_, kCtrlZ, got)) {

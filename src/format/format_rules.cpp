@@ -204,11 +204,11 @@ int blank_width(const FieldDescriptor& field, bool mend) {
 FormatLineReader::FormatLineReader(std::FILE* file, const RunState& run, const VariableNames& names)
     : pieces_(file), names_(names), alias_(run.alias_prefix) {}
 
+// The piece lies in the reader's buffer: each of its searches goes by whole blocks.
 bool FormatLineReader::next(FormatLine& line) {
-    // The first stop letter of either set is found by the search for the line's end.
+    auto in_block = [](auto marks) { return [marks](const char* at) { return marks(load_block(at)); }; };
     std::string_view piece;
-    std::size_t first_stop;
-    if (!pieces_.next(piece, say_get_text_marks, first_stop)) return false;
+    if (!pieces_.next(piece)) return false;
     line.token = {};
     line.token_name = {};
     line.field = -1;
@@ -220,22 +220,22 @@ bool FormatLineReader::next(FormatLine& line) {
     line.line = line_number_;
     line.piece = piece;
     line.text = strip_line_end(piece);
-    if (first_stop == kNoPosition || line.text[first_stop] != 'T') {
-        line.stop = line.screen_stop = first_stop;
+    std::size_t first = searched_in_reader(line.text, in_block(say_get_text_marks))(0, line.text.size());
+    if (first == line.text.size()) first = kNoPosition;
+    if (first == kNoPosition || line.text[first] != 'T') {
+        line.stop = line.screen_stop = first;
     } else {
-        StopLetters stops = stops_from_first(line.text, first_stop);
+        StopLetters stops = stops_from_first(line.text, first);
         line.stop = stops.say_get;
         line.screen_stop = stops.say_get_text;
     }
     if (line.stop == kNoPosition) return true;
-    // The piece lies in the reader's buffer: its searches go by whole blocks.
     std::string_view unfed = without_line_feed(piece);
-    line.alias = alias_from(unfed, line.stop, alias_, searched_in_reader(unfed, [this](const char* at) {
-                                return alias_.first_byte_marks(load_block(at));
-                            }));
+    line.alias = alias_from(unfed, line.stop, alias_, searched_in_reader(unfed, in_block([this](ByteBlock block) {
+                                return alias_.first_byte_marks(block);
+                            })));
     if (line.stop_letter() != 'G') return true;
-    auto blanks = searched_in_reader(piece, [](const char* at) { return blank_marks(load_block(at)); });
-    line.token = token_from(line.text, line.stop, blanks);
+    line.token = token_from(line.text, line.stop, searched_in_reader(piece, in_block(blank_marks)));
     line.token_name = token_field_name(line.token, alias_.text().size());
     line.field = names_.find_exact(line.token_name);
     // Three characters from the G: the GET keyword that SAY replaces.
