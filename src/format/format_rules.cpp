@@ -39,9 +39,9 @@ std::size_t find_stop_letter(std::string_view line, StopSet set) {
 namespace {
 
 // The stop letters of either set; a line feed is no letter of the text.
-BlockMarks say_get_text_marks(ByteBlock block) {
+constexpr auto say_get_text_marks = [](ByteBlock block) {
     return (block == byte_of('S')) | (block == byte_of('G')) | (block == byte_of('T'));
-}
+};
 
 // DISPSCRN's stop is the other procedures' unless it is a T, and then theirs lies
 // beyond it.
@@ -120,12 +120,12 @@ auto searched_in_reader(std::string_view piece, Marks marks) {
     };
 }
 
-BlockMarks blank_marks(ByteBlock block) { return block == byte_of(kBlank); }
+constexpr auto blank_marks = [](ByteBlock block) { return block == byte_of(kBlank); };
 
-BlockMarks clause_letter_marks(ByteBlock block) {
+constexpr auto clause_letter_marks = [](ByteBlock block) {
     ByteBlock lower = block | byte_of(0x20);
     return (lower == byte_of('r')) | (lower == byte_of('v')) | (lower == byte_of('w'));
-}
+};
 
 // Only where `first` finds the alias's first byte is the rest compared.
 template <typename First>
@@ -137,7 +137,7 @@ std::size_t alias_from(std::string_view text, std::size_t from, const AliasPrefi
     for (std::size_t at = first(from, last); at < last; at = first(at + 1, last))
         if (alias.begins_at(text, at)) return at;
     return kNoPosition;
-}
+};
 
 // `first` finds blanks.
 template <typename First>

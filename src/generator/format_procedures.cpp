@@ -57,7 +57,7 @@ struct LineContext {
 // line's reader) replaced by the variable prefix, and ends it: a piece that came
 // without a line feed gets one, so that the next output line does not run on. The
 // piece holds no line feed but its last byte, so its text goes over in runs.
-void write_with_variable(const LineContext& context, ProcedureWriter& out, const FormatLine& line) {
+inline void write_with_variable(const LineContext& context, ProcedureWriter& out, const FormatLine& line) {
     std::string_view text = without_line_feed(line.piece);
     if (line.alias == kNoPosition) {
         out.write_run(text);
@@ -71,7 +71,7 @@ void write_with_variable(const LineContext& context, ProcedureWriter& out, const
 
 // The width a blanking SAY needs for the field a GET names (-1 for none): by its type,
 // else the width of whatever the token names, so the line stays a valid statement.
-void write_blank_width(const LineContext& context, ProcedureWriter& out, int field, std::string_view token) {
+inline void write_blank_width(const LineContext& context, ProcedureWriter& out, int field, std::string_view token) {
     const BlankTail* tail = field < 0 ? nullptr : &context.blank_tails[static_cast<std::size_t>(field)];
     if (tail == nullptr || tail->text.empty()) {
         out.write_run("LEN(");
@@ -85,11 +85,11 @@ void write_blank_width(const LineContext& context, ProcedureWriter& out, int fie
 }
 
 // What each procedure writes for one line of the format file.
-void editdata_line(const LineContext& context, const FormatLine& line, ProcedureWriter& out) {
+inline void editdata_line(const LineContext& context, const FormatLine& line, ProcedureWriter& out) {
     if (line.stop_letter() == 'G') write_with_variable(context, out, line);
 }
 
-void dispscrn_line(const LineContext& context, const FormatLine& line, ProcedureWriter& out) {
+inline void dispscrn_line(const LineContext& context, const FormatLine& line, ProcedureWriter& out) {
     char letter = line.screen_stop_letter();
     if (letter == 'T') {
         out.write_run(without_line_feed(line.piece));
@@ -99,7 +99,7 @@ void dispscrn_line(const LineContext& context, const FormatLine& line, Procedure
     }
 }
 
-void blnkdisp_line(const LineContext& context, const FormatLine& line, ProcedureWriter& out) {
+inline void blnkdisp_line(const LineContext& context, const FormatLine& line, ProcedureWriter& out) {
     if (line.stop_letter() != 'G') return;
     out.write_run(line.text.substr(0, line.stop));
     out.write_run("SAY SPACE(");
@@ -107,7 +107,7 @@ void blnkdisp_line(const LineContext& context, const FormatLine& line, Procedure
     out.end_line();
 }
 
-void dispdat_line(const LineContext&, const FormatLine& line, ProcedureWriter& out) {
+inline void dispdat_line(const LineContext&, const FormatLine& line, ProcedureWriter& out) {
     if (line.stop_letter() != 'G') return;
     out.write_run(line.text.substr(0, line.stop));
     out.write_run("SAY");
