@@ -479,10 +479,11 @@ public:
 
     // Blanks; true when there was one.
     bool blanks() {
-        if (at_ == end_) return false;
-        const char* from = at_;
-        while (is(kPlainBlank)) ++at_;
-        return at_ != from;
+        if (at_ == end_ || !is_at(at_, kPlainBlank)) return false;
+        const char* at = at_ + 1;
+        while (is_at(at, kPlainBlank)) ++at;
+        at_ = at;
+        return true;
     }
     bool take(char c) {
         if (at_ == end_ || *at_ != c) return false;
@@ -492,9 +493,11 @@ public:
     // Digits that are a whole word.
     bool number(std::string_view& digits) {
         const char* from = at_;
-        while (at_ != end_ && is(kPlainDigit)) ++at_;
+        const char* at = at_;
+        while (at != end_ && is_at(at, kPlainDigit)) ++at;
+        at_ = at;
         digits = taken_from(from);
-        return at_ != from && (at_ == end_ || (!is(kPlainWord) && *at_ != '.'));
+        return at != from && (at == end_ || (!is_at(at, kPlainWord) && *at != '.'));
     }
     // A word, a letter first, that a blank or the end follows: the keyword it is, or
     // kNone.
@@ -571,11 +574,15 @@ private:
         at_ += kLength - 1;
         return true;
     }
-    bool is(unsigned char kind) const { return (kPlainBytes.of[static_cast<unsigned char>(*at_)] & kind) != 0; }
+    static bool is_at(const char* at, unsigned char kind) {
+        return (kPlainBytes.of[static_cast<unsigned char>(*at)] & kind) != 0;
+    }
+    bool is(unsigned char kind) const { return is_at(at_, kind); }
     bool letter_word() {
         if (at_ == end_ || !is(kPlainLetter)) return false;
-        do ++at_;
-        while (at_ != end_ && is(kPlainWord));
+        const char* at = at_ + 1;
+        while (at != end_ && is_at(at, kPlainWord)) ++at;
+        at_ = at;
         return true;
     }
     bool at_blank_or_end() const { return at_ == end_ || is(kPlainBlank); }
