@@ -451,6 +451,7 @@ enum PlainByte : unsigned char {
     kPlainDigit = 2,
     kPlainWord = 4,     // holds a word together
     kPlainLetter = 8,   // a to z in either case
+    kPlainInNumber = 16,  // would make digits before it no whole number: a word byte or a point
 };
 
 struct PlainBytes {
@@ -463,6 +464,7 @@ struct PlainBytes {
             if (is_digit(byte)) bits |= kPlainDigit;
             if (is_word_byte(byte)) bits |= kPlainWord;
             if (is_ascii_letter(byte)) bits |= kPlainLetter;
+            if (is_word_byte(byte) || byte == '.') bits |= kPlainInNumber;
             of[c] = bits;
         }
     }
@@ -497,7 +499,7 @@ public:
         while (at != end_ && is_at(at, kPlainDigit)) ++at;
         at_ = at;
         digits = taken_from(from);
-        return at != from && (at == end_ || (!is_at(at, kPlainWord) && *at != '.'));
+        return at != from && (at == end_ || !is_at(at, kPlainInNumber));
     }
     // A word, a letter first, that a blank or the end follows: the keyword it is, or
     // kNone.
