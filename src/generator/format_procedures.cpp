@@ -16,8 +16,8 @@
 
 namespace {
 
-// What a blanking SAY writes after SPACE( for a field whose width its type gives:
-// the width, the statement's end and the field's name as a comment. Empty for a field
+// What a blanking SAY writes for a field whose width its type gives: SAY SPACE( the
+// width, the statement's end and the field's name as a comment. Empty for a field
 // blanked by LEN() of its value.
 struct BlankTail {
     std::string text;
@@ -29,7 +29,7 @@ BlankTail blank_tail(const FieldDescriptor& field) {
     int width = blank_width(field, false);
     if (width == kNoBlankWidth) return tail;
     std::string_view name = field_name(field);
-    tail.text = std::to_string(width) + ")   &&" + std::string(name);
+    tail.text = "SAY SPACE(" + std::to_string(width) + ")   &&" + std::string(name);
     tail.is_run = name.find('\n') == std::string_view::npos;
     return tail;
 }
@@ -69,12 +69,12 @@ inline void write_with_variable(const LineContext& context, ProcedureWriter& out
     out.end_line();
 }
 
-// The width a blanking SAY needs for the field a GET names (-1 for none): by its type,
-// else the width of whatever the token names, so the line stays a valid statement.
-inline void write_blank_width(const LineContext& context, ProcedureWriter& out, int field, std::string_view token) {
+// The blanking SAY for the field a GET names (-1 for none): as wide as its type says,
+// else as wide as whatever the token names, so the line stays a valid statement.
+inline void write_blank_say(const LineContext& context, ProcedureWriter& out, int field, std::string_view token) {
     const BlankTail* tail = field < 0 ? nullptr : &context.blank_tails[static_cast<std::size_t>(field)];
     if (tail == nullptr || tail->text.empty()) {
-        out.write_run("LEN(");
+        out.write_run("SAY SPACE(LEN(");
         out.write_run(token);
         out.write_run("))");
     } else if (tail->is_run) {
@@ -102,8 +102,7 @@ inline void dispscrn_line(const LineContext& context, const FormatLine& line, Pr
 inline void blnkdisp_line(const LineContext& context, const FormatLine& line, ProcedureWriter& out) {
     if (line.stop_letter() != 'G') return;
     out.write_run(line.text.substr(0, line.stop));
-    out.write_run("SAY SPACE(");
-    write_blank_width(context, out, line.field, line.token);
+    write_blank_say(context, out, line.field, line.token);
     out.end_line();
 }
 
