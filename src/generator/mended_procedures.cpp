@@ -60,13 +60,8 @@ struct StatementFacts {
     PictureParts picture;
 };
 
-void learn(const VariableNames& names, const FormatStatement& statement, StatementFacts& facts) {
-    facts.target = {};
-    facts.left_out = false;
-    if (statement.kind != StatementKind::kSayGet) return;
-    facts.left_out =
-        statement.has_say && !statement.say_is_text && !first_no_dbase_name(statement.say_expression).empty();
-    if (!statement.has_get) return;
+// What the bodies ask of a GET: what it names, where its value stands, its PICTURE.
+void learn_get(const VariableNames& names, const FormatStatement& statement, StatementFacts& facts) {
     facts.target = names.get_target(statement.get_name);
     facts.left_out = facts.left_out || facts.target.names == VariableNames::Names::kLeftOut;
     facts.picture = {};
@@ -92,6 +87,16 @@ void learn(const VariableNames& names, const FormatStatement& statement, Stateme
     } else {
         facts.place = StatementFacts::Place::kPastSay;
     }
+}
+
+// Most statements are no GET: those are told without a call.
+void learn(const VariableNames& names, const FormatStatement& statement, StatementFacts& facts) {
+    facts.target = {};
+    facts.left_out = false;
+    if (statement.kind != StatementKind::kSayGet) return;
+    facts.left_out =
+        statement.has_say && !statement.say_is_text && !first_no_dbase_name(statement.say_expression).empty();
+    if (statement.has_get) learn_get(names, statement, facts);
 }
 
 // One procedure's body, to the procedure file or to a held body's writer.
