@@ -326,13 +326,22 @@ private:
     std::vector<std::string> templates_;  // EDITDATA's: each field's numeric template, or ""
 };
 
-// What each of the four bodies writes of one statement, told once for those being
-// written: each procedure's body, by FormatProcedure, or null.
-void write_statement(MendedBody* const (&bodies)[4], const FormatStatement& statement, const StatementFacts& facts) {
+// What EDITDATA, BLNKDISP and DISPDAT write of a GET, and DISPSCRN of its SAY.
+void write_get(MendedBody* const (&bodies)[4], const FormatStatement& statement, const StatementFacts& facts) {
     MendedBody* editdata = bodies[static_cast<int>(FormatProcedure::kEditdata)];
     MendedBody* dispscrn = bodies[static_cast<int>(FormatProcedure::kDispscrn)];
     MendedBody* blnkdisp = bodies[static_cast<int>(FormatProcedure::kBlnkdisp)];
     MendedBody* dispdat = bodies[static_cast<int>(FormatProcedure::kDispdat)];
+    if (editdata != nullptr) editdata->write_edited(statement, facts);
+    if (statement.has_say && dispscrn != nullptr) dispscrn->write_say_part(statement);
+    if (blnkdisp != nullptr) blnkdisp->write_blanked(statement, facts);
+    if (dispdat != nullptr) dispdat->write_shown(statement, facts);
+}
+
+// What each of the four bodies writes of one statement, told once for those being
+// written: each procedure's body, by FormatProcedure, or null.
+void write_statement(MendedBody* const (&bodies)[4], const FormatStatement& statement, const StatementFacts& facts) {
+    MendedBody* dispscrn = bodies[static_cast<int>(FormatProcedure::kDispscrn)];
     switch (statement.kind) {
     case StatementKind::kOther: return;
     case StatementKind::kNotUnderstood: break;
@@ -341,11 +350,8 @@ void write_statement(MendedBody* const (&bodies)[4], const FormatStatement& stat
         return;
     case StatementKind::kSayGet:
         if (facts.left_out) break;
-        if (statement.has_get && editdata != nullptr) editdata->write_edited(statement, facts);
-        if (statement.has_say && dispscrn != nullptr) dispscrn->write_say_part(statement);
-        if (!statement.has_get) return;
-        if (blnkdisp != nullptr) blnkdisp->write_blanked(statement, facts);
-        if (dispdat != nullptr) dispdat->write_shown(statement, facts);
+        if (statement.has_get) write_get(bodies, statement, facts);
+        else if (dispscrn != nullptr) dispscrn->write_say_part(statement);
         return;
     }
     for (MendedBody* body : bodies)
