@@ -99,12 +99,15 @@ public:
     void abandon();
 
 private:
+    void reserve_ahead(std::size_t size);
     void start_writeback();
 
     int fd_ = -1;
     int folder_ = -1;  // the target's folder, open from create() to the end
     std::size_t written_ = 0;         // bytes written so far
     std::size_t writeback_from_ = 0;  // the first of them not yet sent on to the disk
+    std::size_t reserved_ = 0;        // bytes whose blocks are taken, from the start
+    bool reserving_ = true;           // until the file system refuses
     bool failed_ = false;
     int write_error_ = 0;  // errno of the failed write
     std::string temp_name_;    // in folder_

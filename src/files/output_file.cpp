@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -238,6 +239,8 @@ bool OutputFile::create(const FileName& name) {
     write_error_ = 0;
     written_ = 0;
     writeback_from_ = 0;
+    reserved_ = 0;
+    reserving_ = true;
     // Made private; the finished file gets the target's own bits.
     if (fchmod(fd_, static_cast<mode_t>(target_mode_)) != 0) return fail_after([this] { abandon(); });
     return true;
@@ -248,6 +251,7 @@ bool OutputFile::write(const char* data, std::size_t size) {
         errno = failed_ ? write_error_ : EBADF;
         return false;
     }
+    reserve_ahead(size);
     while (size > 0) {
         ssize_t written = ::write(fd_, data, size);
         if (written < 0 && errno == EINTR) continue;
@@ -264,6 +268,20 @@ bool OutputFile::write(const char* data, std::size_t size) {
     }
     start_writeback();
     return true;
+}
+
+// The blocks of the next bytes taken a few megabytes ahead in one go, so that each page
+// written has its place already and the sync only records it. Only a hint: where the
+// file system takes none or the disk has no room, the writes find their blocks as
+// before, and commit gives back what was taken beyond the end.
+void OutputFile::reserve_ahead(std::size_t size) {
+    constexpr std::size_t kReserveBytes = std::size_t{16} << 20;
+    if (!reserving_ || written_ + size <= reserved_) return;
+    std::size_t want = std::max(kReserveBytes, written_ + size - reserved_);
+    if (fallocate(fd_, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(reserved_), static_cast<off_t>(want)) == 0)
+        reserved_ += want;
+    else
+        reserving_ = false;
 }
 
 // The bytes already written start on their way to the disk every few megabytes, so
@@ -288,6 +306,9 @@ bool OutputFile::commit() {
         errno = error;
         return false;
     }
+    // What was taken beyond the end goes back. Should that fail, only the room stays
+    // taken until the file is next cut: its bytes are whole either way.
+    if (reserved_ > written_ && ftruncate(fd_, static_cast<off_t>(written_)) != 0) reserving_ = false;
     if (fsync(fd_) != 0) return fail_after([this] { abandon(); });
     int fd = fd_;
     fd_ = -1;

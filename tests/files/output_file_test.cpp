@@ -167,6 +167,27 @@ TEST(OutputFile, FollowsAChainOfFortyLinks) {
     EXPECT_EQ(entries(".").size(), 42u) << "nothing but the links and the target";
 }
 
+// Room for a large file is taken ahead of its writes; once it is committed the file
+// holds its bytes whole and no more room than they need.
+TEST(OutputFile, ALargeFileIsWholeAndTakesNoRoomBeyondItsBytes) {
+    WorkingDirectory work;
+    OutputFile out;
+    ASSERT_TRUE(out.create("BIG.PRG"));
+    std::string expected;
+    for (int i = 0; expected.size() < (std::size_t{20} << 20); ++i) {
+        std::string piece(65536 + i % 7, static_cast<char>('a' + i % 26));
+        ASSERT_TRUE(write_all(out, piece));
+        expected += piece;
+    }
+    ASSERT_TRUE(out.commit());
+    EXPECT_TRUE(contents("BIG.PRG") == expected);
+    struct stat info {};
+    ASSERT_EQ(stat("BIG.PRG", &info), 0);
+    EXPECT_EQ(static_cast<std::size_t>(info.st_size), expected.size());
+    // A few blocks of the file system's own are allowed for, not megabytes.
+    EXPECT_LT(static_cast<std::size_t>(info.st_blocks) * 512, expected.size() + (std::size_t{1} << 20));
+}
+
 TEST(OutputFile, FailedWriteUnderSizeLimitKeepsTheOldFile) {
     WorkingDirectory work;
     write_temp_file(work.path(), "cust.prg", "old procedures\r\n");
