@@ -25,6 +25,7 @@ VariableNames::VariableNames(const RunState& run) : run_(run) {
         prefix.remove_suffix(kArrow.size());
     alias_ = in_capitals(prefix);
     alias_written_ = is_dbase_name(alias_);
+    alias_stands_alone_ = !alias_.empty() && alias_ != "M" && alias_.find(kArrow) == std::string::npos;
     const FieldTable& table = run.field_table;
     for (std::int16_t& slot : slots_) slot = -1;
     for (int i = 0; i < table.count; ++i) {
@@ -184,6 +185,14 @@ bool VariableNames::own_alias_at(std::string_view text, std::size_t at) const {
 
 VariableNames::Target VariableNames::get_target(std::string_view token) const {
     Target target;
+    // Most GETs name a field of this table after its alias. Where the alias can be
+    // taken neither for M nor for two names, the first arrow is then the one after it,
+    // and no search for it is needed.
+    if (alias_stands_alone_ && own_alias_at(token, 0)) {
+        target.field = find_field(token.substr(alias_.size() + kArrow.size()));
+        if (target.field >= 0) target.names = left_out(target.field) ? Names::kLeftOut : Names::kField;
+        return target;
+    }
     std::size_t arrow = token.find(kArrow);
     if (arrow == std::string_view::npos) {
         target.field = find_field(token);

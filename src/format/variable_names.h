@@ -105,6 +105,7 @@ private:
     std::int16_t slots_[kSlots];
     std::string alias_;  // the file name without extension, in capitals
     bool alias_written_ = false;  // the alias is a dBase name, so fields are written after it
+    bool alias_stands_alone_ = false;  // the alias is neither M nor holds an arrow
     std::vector<std::string> upper_names_;
     std::vector<std::string> variables_;
     std::vector<std::string> references_;
