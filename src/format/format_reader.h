@@ -15,10 +15,14 @@ public:
     FormatReader(const FormatReader&) = delete;
     FormatReader& operator=(const FormatReader&) = delete;
 
+    // How many bytes after a piece may be read with it (what they hold counts for
+    // nothing), so that a piece can be searched in whole blocks.
+    static constexpr std::size_t kReadableAfter = 16;
+
     // The next piece: at most kFormatReadMax characters, ending after its line feed
-    // when it has one. The view stays valid until the next call, and the sixteen bytes
-    // after it may be read too (what they hold counts for nothing). false at the end.
-    // Here, so that a reader of pieces has it without a call.
+    // when it has one. The view stays valid until the next call, and kReadableAfter
+    // bytes after it may be read too. false at the end. Here, so that a reader of
+    // pieces has it without a call.
     bool next(std::string_view& piece);
 
 private:
@@ -28,10 +32,10 @@ private:
     bool file_done_ = false;  // end of file, Ctrl-Z or a read error seen
     std::size_t start_ = 0;   // first byte not yet handed out
     std::size_t end_ = 0;     // end of the bytes read, up to a Ctrl-Z
-    // Sixteen bytes more than a read fills, so that a piece's bytes can be searched
-    // in whole blocks; they are 0, as is every byte not read yet.
+    // The bytes after the last a read fills are there for kReadableAfter; they are
+    // 0, as is every byte not read yet.
     static constexpr std::size_t kReadBytes = 1 << 16;
-    char buffer_[kReadBytes + 16] = {};
+    char buffer_[kReadBytes + kReadableAfter] = {};
 };
 
 // A piece holds no line feed but its last character, so the only CR LF that text mode

@@ -107,6 +107,7 @@ auto searched(std::string_view text, Marks marks) {
 }
 
 // `marks` tests the block at a byte of the piece.
+static_assert(FormatReader::kReadableAfter >= kBlockBytes, "a piece's last block is read whole");
 template <typename Marks>
 auto searched_in_reader(std::string_view piece, Marks marks) {
     return [data = piece.data(), marks](std::size_t at, std::size_t to) {

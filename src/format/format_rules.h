@@ -133,7 +133,8 @@ struct FormatLine {
     char screen_stop_letter() const { return screen_stop == kNoPosition ? '\0' : piece[screen_stop]; }
 };
 
-// The format file from its first line to its end, one FormatLine a piece.
+// The format file from its first line to its end, one FormatLine a piece, each worked
+// out by searches of whole blocks where the piece lies in the reader's buffer.
 class FormatLineReader {
 public:
     FormatLineReader(std::FILE* file, const RunState& run, const VariableNames& names);
