@@ -503,7 +503,7 @@ public:
     }
     // A word, a letter first, that a blank or the end follows: the keyword it is, or
     // kNone.
-    Keyword keyword() {
+    [[gnu::always_inline]] Keyword keyword() {
         // The keywords of the plain shapes as nearly every line writes them, in capitals
         // and before a blank, are each told by one comparison.
         if (spelled("SAY ")) return Keyword::kSay;
