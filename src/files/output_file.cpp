@@ -143,7 +143,8 @@ int replace_error(int folder, const std::string& name, const struct stat& info) 
     return 0;
 }
 
-// The program has one thread, so reading the mask by setting it back is safe here.
+// No other thread runs while a file is created (those that close held bodies' files end
+// with the write before), so reading the mask by setting it back is safe here.
 unsigned new_file_mode() {
     mode_t mask = umask(0);
     umask(mask);
