@@ -15,6 +15,25 @@ namespace {
 
 constexpr std::string_view kArrow = "->";
 
+// Eight bytes of a name at once, a to z made capitals: the bytes under 0x80 whose low
+// seven bits lie from 'a' to 'z' lose their 0x20 bit; no lane carries into the next.
+std::uint64_t in_capitals8(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHigh = 0x8080808080808080u;
+    std::uint64_t low = word & ~kHigh;
+    std::uint64_t from_a = low + (0x80 - 'a') * kOnes;
+    std::uint64_t past_z = low + (0x80 - 'z' - 1) * kOnes;
+    std::uint64_t lower = from_a & ~past_z & ~word & kHigh;
+    return word ^ (lower >> 2);
+}
+
+template <typename Word>
+std::uint64_t word_at(const char* p) {
+    Word word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
 }  // namespace
 
 std::string name_key(std::string_view name) { return in_capitals(name.substr(0, kDbaseNameMax)); }
@@ -26,6 +45,15 @@ VariableNames::VariableNames(const RunState& run) : run_(run) {
     alias_ = in_capitals(prefix);
     alias_written_ = is_dbase_name(alias_);
     alias_stands_alone_ = !alias_.empty() && alias_ != "M" && alias_.find(kArrow) == std::string::npos;
+    if (!alias_.empty() && alias_.size() + kArrow.size() <= sizeof alias_word_) {
+        char word[sizeof alias_word_] = {};
+        std::memcpy(word, alias_.data(), alias_.size());
+        std::memcpy(word + alias_.size(), kArrow.data(), kArrow.size());
+        std::memcpy(&alias_word_, word, sizeof word);
+        std::memset(word, 0xFF, alias_.size() + kArrow.size());
+        std::memset(word + alias_.size() + kArrow.size(), 0, sizeof word - alias_.size() - kArrow.size());
+        std::memcpy(&alias_mask_, word, sizeof word);
+    }
     const FieldTable& table = run.field_table;
     for (std::int16_t& slot : slots_) slot = -1;
     for (int i = 0; i < table.count; ++i) {
@@ -86,25 +114,6 @@ void VariableNames::name_variables() {
 }
 
 namespace {
-
-// Eight bytes of a name at once, a to z made capitals: the bytes under 0x80 whose low
-// seven bits lie from 'a' to 'z' lose their 0x20 bit; no lane carries into the next.
-std::uint64_t in_capitals8(std::uint64_t word) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    constexpr std::uint64_t kHigh = 0x8080808080808080u;
-    std::uint64_t low = word & ~kHigh;
-    std::uint64_t from_a = low + (0x80 - 'a') * kOnes;
-    std::uint64_t past_z = low + (0x80 - 'z' - 1) * kOnes;
-    std::uint64_t lower = from_a & ~past_z & ~word & kHigh;
-    return word ^ (lower >> 2);
-}
-
-template <typename Word>
-std::uint64_t word_at(const char* p) {
-    Word word;
-    std::memcpy(&word, p, sizeof word);
-    return word;
-}
 
 // Two names of at most sixteen bytes compared by the same overlapping moves.
 bool same_bytes(std::string_view a, std::string_view b) {
@@ -180,6 +189,10 @@ bool VariableNames::own_alias_at(std::string_view text, std::size_t at) const {
     std::size_t size = alias_.size();
     if (size == 0 || text.size() - at < size + kArrow.size()) return false;
     const char* alias = text.data() + at;
+    // in_capitals8 leaves every byte but a to z as it is, so on the alias's capitals it
+    // matches just what same_ignoring_case matches.
+    if (alias_mask_ != 0 && text.size() - at >= sizeof alias_word_)
+        return (in_capitals8(word_at<std::uint64_t>(alias)) & alias_mask_) == alias_word_;
     return alias[size] == kArrow[0] && alias[size + 1] == kArrow[1] && same_ignoring_case({alias, size}, alias_);
 }
 

@@ -106,6 +106,10 @@ private:
     std::string alias_;  // the file name without extension, in capitals
     bool alias_written_ = false;  // the alias is a dBase name, so fields are written after it
     bool alias_stands_alone_ = false;  // the alias is neither M nor holds an arrow
+    // An alias of at most six bytes and its arrow as one word in capitals, and the
+    // mask of its bytes: a name's own alias told by one comparison (0 when longer).
+    std::uint64_t alias_word_ = 0;
+    std::uint64_t alias_mask_ = 0;
     std::vector<std::string> upper_names_;
     std::vector<std::string> variables_;
     std::vector<std::string> references_;
