@@ -136,7 +136,7 @@ bool same_bytes(std::string_view a, std::string_view b) {
 // A name's first and last bytes in capitals, read by moves of a fixed size that overlap
 // as needed. A name that is keyed is at most a field name long, so every byte of it is
 // in the key.
-VariableNames::NameKey VariableNames::key_of(std::string_view name) {
+[[gnu::always_inline]] inline VariableNames::NameKey VariableNames::key_of(std::string_view name) {
     const char* p = name.data();
     std::size_t size = name.size();
     std::uint64_t first = 0, last = 0;
@@ -154,7 +154,7 @@ VariableNames::NameKey VariableNames::key_of(std::string_view name) {
 }
 
 // The key mixed by multiplying.
-std::size_t VariableNames::slot_of(const NameKey& key) {
+[[gnu::always_inline]] inline std::size_t VariableNames::slot_of(const NameKey& key) {
     std::uint64_t h = (key.size * 0x9E3779B97F4A7C15u) ^ key.first;
     h = (h * 0xFF51AFD7ED558CCDu) ^ key.last;
     h *= 0xC4CEB9FE1A85EC53u;
