@@ -71,6 +71,24 @@ bool output_file_exists(const FileName& name);
 // True when the name finds a regular file (the memo file beside a table).
 bool regular_file_exists(const FileName& name);
 
+// The blocks of a file written from its start, taken a few megabytes at a time ahead
+// of its writes, so that each page written finds its place already. Only a hint: where
+// the file system takes none or the disk has no room, the writes find their blocks as
+// they would have.
+class RoomAhead {
+public:
+    // Before the bytes up to end are written to fd.
+    void take(int fd, std::size_t end);
+    // How far the blocks are taken: what lies beyond the file's end is given back by
+    // cutting the file at its end, or goes with the file.
+    std::size_t taken() const { return taken_; }
+    void reset() { *this = RoomAhead(); }
+
+private:
+    std::size_t taken_ = 0;
+    bool refused_ = false;
+};
+
 // The procedure file being written: a temporary file beside the target, renamed over
 // it by commit() once complete and flushed to disk. Destroying it uncommitted removes
 // the temporary file. A signal handler removes it too (remove_pending_output). Every
@@ -99,15 +117,13 @@ public:
     void abandon();
 
 private:
-    void reserve_ahead(std::size_t size);
     void start_writeback();
 
     int fd_ = -1;
     int folder_ = -1;  // the target's folder, open from create() to the end
     std::size_t written_ = 0;         // bytes written so far
     std::size_t writeback_from_ = 0;  // the first of them not yet sent on to the disk
-    std::size_t reserved_ = 0;        // bytes whose blocks are taken, from the start
-    bool reserving_ = true;           // until the file system refuses
+    RoomAhead room_;
     bool failed_ = false;
     int write_error_ = 0;  // errno of the failed write
     std::string temp_name_;    // in folder_

@@ -240,8 +240,7 @@ bool OutputFile::create(const FileName& name) {
     write_error_ = 0;
     written_ = 0;
     writeback_from_ = 0;
-    reserved_ = 0;
-    reserving_ = true;
+    room_.reset();
     // Made private; the finished file gets the target's own bits.
     if (fchmod(fd_, static_cast<mode_t>(target_mode_)) != 0) return fail_after([this] { abandon(); });
     return true;
@@ -252,7 +251,7 @@ bool OutputFile::write(const char* data, std::size_t size) {
         errno = failed_ ? write_error_ : EBADF;
         return false;
     }
-    reserve_ahead(size);
+    room_.take(fd_, written_ + size);
     while (size > 0) {
         ssize_t written = ::write(fd_, data, size);
         if (written < 0 && errno == EINTR) continue;
@@ -271,18 +270,14 @@ bool OutputFile::write(const char* data, std::size_t size) {
     return true;
 }
 
-// The blocks of the next bytes taken a few megabytes ahead in one go, so that each page
-// written has its place already and the sync only records it. Only a hint: where the
-// file system takes none or the disk has no room, the writes find their blocks as
-// before, and commit gives back what was taken beyond the end.
-void OutputFile::reserve_ahead(std::size_t size) {
-    constexpr std::size_t kReserveBytes = std::size_t{16} << 20;
-    if (!reserving_ || written_ + size <= reserved_) return;
-    std::size_t want = std::max(kReserveBytes, written_ + size - reserved_);
-    if (fallocate(fd_, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(reserved_), static_cast<off_t>(want)) == 0)
-        reserved_ += want;
+void RoomAhead::take(int fd, std::size_t end) {
+    constexpr std::size_t kStepBytes = std::size_t{16} << 20;
+    if (refused_ || end <= taken_) return;
+    std::size_t want = std::max(kStepBytes, end - taken_);
+    if (fallocate(fd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(taken_), static_cast<off_t>(want)) == 0)
+        taken_ += want;
     else
-        reserving_ = false;
+        refused_ = true;
 }
 
 // The bytes already written start on their way to the disk every few megabytes, so
@@ -309,7 +304,7 @@ bool OutputFile::commit() {
     }
     // What was taken beyond the end goes back. Should that fail, only the room stays
     // taken until the file is next cut: its bytes are whole either way.
-    if (reserved_ > written_ && ftruncate(fd_, static_cast<off_t>(written_)) != 0) reserving_ = false;
+    if (room_.taken() > written_ && ftruncate(fd_, static_cast<off_t>(written_)) != 0) room_.reset();
     if (fsync(fd_) != 0) return fail_after([this] { abandon(); });
     int fd = fd_;
     fd_ = -1;

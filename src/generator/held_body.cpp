@@ -56,6 +56,7 @@ SpillSink::~SpillSink() {
 
 bool SpillSink::write(const char* data, std::size_t size) {
     if (fd_ < 0 && (fd_ = unnamed_temporary_file()) < 0) return false;
+    room_.take(fd_, size_ + size);
     while (size > 0) {
         ssize_t written = ::write(fd_, data, size);
         if (written < 0 && errno == EINTR) continue;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "files/files.h"
 #include "generator/writer.h"
 
 // The spill of a held body: a temporary file, made when the first block comes, that
@@ -25,6 +26,7 @@ public:
 private:
     int fd_ = -1;
     std::size_t size_ = 0;
+    RoomAhead room_;  // the file goes whole, so nothing taken has to be given back
 };
 
 // The body is written through writer() as any procedure's is, each line feed already
