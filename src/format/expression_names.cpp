@@ -86,6 +86,8 @@ bool ExpressionNames::next(ExpressionName& found) {
 }
 
 std::string_view first_no_dbase_name(std::string_view expression) {
+    // Only a colon joins words into such a name, and most expressions hold none.
+    if (expression.find(':') == std::string_view::npos) return {};
     ExpressionNames names(expression);
     ExpressionName found;
     while (names.next(found))
