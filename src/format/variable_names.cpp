@@ -162,13 +162,15 @@ bool same_bytes(std::string_view a, std::string_view b) {
 }
 
 // Ignoring case, a name is its key: the keys are compared, not the names.
-int VariableNames::find_field(std::string_view name) const {
+[[gnu::always_inline]] inline int VariableNames::field_by_key(std::string_view name) const {
     if (name.size() > static_cast<std::size_t>(kFieldNameBytes)) return -1;
     NameKey key = key_of(name);
     for (std::size_t at = slot_of(key); slots_[at] >= 0; at = (at + 1) & (kSlots - 1))
         if (keys_[static_cast<std::size_t>(slots_[at])] == key) return slots_[at];
     return -1;
 }
+
+int VariableNames::find_field(std::string_view name) const { return field_by_key(name); }
 
 int VariableNames::find_exact(std::string_view name) const {
     if (name.size() > static_cast<std::size_t>(kFieldNameBytes)) return -1;
@@ -185,7 +187,7 @@ bool VariableNames::name_too_long(int field) const {
 bool VariableNames::creates_variable(std::string_view name) const { return created_.count(name_key(name)) != 0; }
 
 // The arrow first: most names after another alias, or none, fail there.
-bool VariableNames::own_alias_at(std::string_view text, std::size_t at) const {
+[[gnu::always_inline]] inline bool VariableNames::own_alias_at(std::string_view text, std::size_t at) const {
     std::size_t size = alias_.size();
     if (size == 0 || text.size() - at < size + kArrow.size()) return false;
     const char* alias = text.data() + at;
@@ -202,13 +204,13 @@ VariableNames::Target VariableNames::get_target(std::string_view token) const {
     // taken neither for M nor for two names, the first arrow is then the one after it,
     // and no search for it is needed.
     if (alias_stands_alone_ && own_alias_at(token, 0)) {
-        target.field = find_field(token.substr(alias_.size() + kArrow.size()));
+        target.field = field_by_key(token.substr(alias_.size() + kArrow.size()));
         if (target.field >= 0) target.names = left_out(target.field) ? Names::kLeftOut : Names::kField;
         return target;
     }
     std::size_t arrow = token.find(kArrow);
     if (arrow == std::string_view::npos) {
-        target.field = find_field(token);
+        target.field = field_by_key(token);
         if (target.field >= 0) target.names = left_out(target.field) ? Names::kLeftOut : Names::kField;
         else if (is_dbase_name(token)) target.names = Names::kVariable;
         return target;
@@ -221,7 +223,7 @@ VariableNames::Target VariableNames::get_target(std::string_view token) const {
         return target;
     }
     if (own_alias_at(token, 0)) {
-        target.field = find_field(name);
+        target.field = field_by_key(name);
         if (target.field >= 0) target.names = left_out(target.field) ? Names::kLeftOut : Names::kField;
         return target;
     }

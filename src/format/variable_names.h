@@ -72,8 +72,6 @@ public:
     // True when the procedures create a memory variable of that name, as dBase III
     // tells names apart: a field's variable, or ADDREC's and EDIT's own.
     bool creates_variable(std::string_view name) const;
-    // True when text[at] begins `alias->` for this table's alias, in any case.
-    bool own_alias_at(std::string_view text, std::size_t at) const;
     const FieldDescriptor& field(int index) const { return run_.field_table.fields[index]; }
     int field_count() const { return static_cast<int>(upper_names_.size()); }
 
@@ -93,6 +91,10 @@ private:
         bool operator==(const NameKey&) const = default;
     };
     static NameKey key_of(std::string_view name);
+    // True when text[at] begins `alias->` for this table's alias, in any case.
+    bool own_alias_at(std::string_view text, std::size_t at) const;
+    // find_field's work, inline where a GET's name is found.
+    int field_by_key(std::string_view name) const;
     static std::size_t slot_of(const NameKey& key);  // the same for a name in any case
 
     const RunState& run_;
