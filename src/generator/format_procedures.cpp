@@ -60,27 +60,35 @@ struct LineContext {
 inline void write_with_variable(const LineContext& context, ProcedureWriter& out, const FormatLine& line) {
     std::string_view text = without_line_feed(line.piece);
     if (line.alias == kNoPosition) {
-        out.write_run(text);
-    } else {
-        out.write_run(text.substr(0, line.alias));
-        context.write_variable_prefix(out);
-        out.write_run(text.substr(line.alias + context.alias.size()));
+        out.write_line(text);
+        return;
     }
+    std::string_view before = text.substr(0, line.alias);
+    std::string_view after = text.substr(line.alias + context.alias.size());
+    if (context.prefix_is_run) {
+        out.write_line(before, context.variable_prefix, after);
+        return;
+    }
+    out.write_run(before);
+    out.write_output(context.variable_prefix);
+    out.write_run(after);
     out.end_line();
 }
 
-// The blanking SAY for the field a GET names (-1 for none): as wide as its type says,
-// else as wide as whatever the token names, so the line stays a valid statement.
-inline void write_blank_say(const LineContext& context, ProcedureWriter& out, int field, std::string_view token) {
+// The blanking SAY for the field a GET names (-1 for none) after the line's start: as
+// wide as its type says, else as wide as whatever the token names, so the line stays a
+// valid statement.
+inline void write_blank_say(const LineContext& context, ProcedureWriter& out, std::string_view start, int field,
+                            std::string_view token) {
     const BlankTail* tail = field < 0 ? nullptr : &context.blank_tails[static_cast<std::size_t>(field)];
     if (tail == nullptr || tail->text.empty()) {
-        out.write_run("SAY SPACE(LEN(");
-        out.write_run(token);
-        out.write_run("))");
+        out.write_line(start, std::string_view("SAY SPACE(LEN("), token, std::string_view("))"));
     } else if (tail->is_run) {
-        out.write_run(tail->text);
+        out.write_line(start, std::string_view(tail->text));
     } else {
+        out.write_run(start);
         out.write_output(tail->text);
+        out.end_line();
     }
 }
 
@@ -91,27 +99,16 @@ inline void editdata_line(const LineContext& context, const FormatLine& line, Pr
 
 inline void dispscrn_line(const LineContext& context, const FormatLine& line, ProcedureWriter& out) {
     char letter = line.screen_stop_letter();
-    if (letter == 'T') {
-        out.write_run(without_line_feed(line.piece));
-        out.end_line();
-    } else if (letter == 'S') {
-        write_with_variable(context, out, line);
-    }
+    if (letter == 'T') out.write_line(without_line_feed(line.piece));
+    else if (letter == 'S') write_with_variable(context, out, line);
 }
 
 inline void blnkdisp_line(const LineContext& context, const FormatLine& line, ProcedureWriter& out) {
-    if (line.stop_letter() != 'G') return;
-    out.write_run(line.text.substr(0, line.stop));
-    write_blank_say(context, out, line.field, line.token);
-    out.end_line();
+    if (line.stop_letter() == 'G') write_blank_say(context, out, line.text.substr(0, line.stop), line.field, line.token);
 }
 
 inline void dispdat_line(const LineContext&, const FormatLine& line, ProcedureWriter& out) {
-    if (line.stop_letter() != 'G') return;
-    out.write_run(line.text.substr(0, line.stop));
-    out.write_run("SAY");
-    out.write_run(line.say_clauses);
-    out.end_line();
+    if (line.stop_letter() == 'G') out.write_line(line.text.substr(0, line.stop), std::string_view("SAY"), line.say_clauses);
 }
 
 using LineWriter = void (*)(const LineContext&, const FormatLine&, ProcedureWriter&);

@@ -2,6 +2,7 @@
 // first failed write is remembered.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
@@ -47,6 +48,22 @@ public:
         }
         copy_run(buffer_ + used_, text.data(), size);
         used_ += size;
+    }
+    // A whole line of runs (texts the caller knows to hold no line feed) and its "\r\n":
+    // one room check for the line where it fits, each run by write_run where it does
+    // not, so the bytes and what reaches the sink are the same either way.
+    void write_line(std::same_as<std::string_view> auto... runs) {
+        std::size_t size = (runs.size() + ...);
+        if (size + 2 > sizeof buffer_ - used_) {
+            (write_run(runs), ...);
+            end_line();
+            return;
+        }
+        char* at = buffer_ + used_;
+        ((copy_run(at, runs.data(), runs.size()), at += runs.size()), ...);
+        at[0] = '\r';
+        at[1] = '\n';
+        used_ = static_cast<std::size_t>(at + 2 - buffer_);
     }
     // Bytes already in file form (a held body's), as they stand.
     void write_converted(std::string_view bytes) { write_run(bytes); }
