@@ -99,8 +99,11 @@ private:
     // Most runs are a few bytes long: two moves of a fixed size that overlap as needed
     // copy them without a call.
     static void copy_run(char* to, const char* from, std::size_t size) {
-        if (size > 16) {
+        if (size > 32) {
             std::memcpy(to, from, size);
+        } else if (size > 16) {
+            std::memcpy(to, from, 16);
+            std::memcpy(to + size - 16, from + size - 16, 16);
         } else if (size >= 8) {
             std::memcpy(to, from, 8);
             std::memcpy(to + size - 8, from + size - 8, 8);
