@@ -1,6 +1,8 @@
 // The procedure file's writer: CR LF line ends, the buffer's edge, and the first failure.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +17,10 @@ struct FailingSink final : OutputSink {
     bool write(const char* data, std::size_t size) override {
         ++calls;
         sizes.push_back(size);
-        if (calls >= fail_from) return false;
+        if (calls >= fail_from) {
+            errno = ENOSPC;
+            return false;
+        }
         bytes.append(data, size);
         return true;
     }
@@ -112,6 +117,61 @@ TEST(ProcedureWriter, NothingReachesTheSinkAfterTheFirstFailedWrite) {
     EXPECT_TRUE(writer->failed());
     EXPECT_FALSE(writer->flush());
     EXPECT_EQ(at_line_end.calls, 1);
+}
+
+// A line handed over whole gives the sink what its runs and line end give one by one:
+// the same bytes in the same writes, the same failure and errno, where the line just
+// fits before the buffer's end, where it misses by a byte or more, and after a failed
+// write. The runs' sizes cross every copy's width.
+TEST(ProcedureWriter, AWholeLineWritesWhatItsRunsAndLineEndWrite) {
+    const std::string text = "@ 12,34 GET BENCH->A_RATHER_LONG_FIELD_NAME PICTURE '999.99' RANGE 1,2 and more after";
+    const std::vector<std::size_t> sizes = {0, 1, 2, 3, 4, 7, 8, 9, 15, 16, 17, 31, 32, 33, 64, 80};
+    auto run = [&](std::size_t size, std::size_t at) { return std::string_view(text).substr(at % 7, size); };
+    for (std::size_t first : sizes) {
+        for (std::size_t second : {std::size_t{0}, std::size_t{5}, std::size_t{17}, std::size_t{33}}) {
+            const std::size_t line = first + 3 + second + 2;
+            // The filler leaves room for the line and its end, one byte less, two less,
+            // none, and one more than it needs.
+            for (std::size_t short_by : {std::size_t{0}, std::size_t{1}, std::size_t{2}, line, std::size_t{0} - 1}) {
+                for (int fail_from : {1, 2, 1 << 30}) {
+                    const std::size_t filler = kBufferSize - line + short_by;
+                    auto write = [&](ProcedureWriter& out, bool whole) {
+                        out.write_run(std::string(filler % kBufferSize, 'f'));
+                        if (filler >= kBufferSize) out.write_run(std::string(kBufferSize, 'g'));
+                        for (int repeat = 0; repeat < 3; ++repeat) {
+                            std::string_view a = run(first, first + repeat);
+                            std::string_view b = run(second, second + 1);
+                            if (whole) {
+                                out.write_line(a, std::string_view("SAY"), b);
+                            } else {
+                                out.write_run(a);
+                                out.write_run("SAY");
+                                out.write_run(b);
+                                out.end_line();
+                            }
+                        }
+                        out.write_line(std::string_view());
+                        out.write_line(run(first, 0));
+                    };
+                    FailingSink by_runs(fail_from);
+                    FailingSink by_lines(fail_from);
+                    auto runs = std::make_unique<ProcedureWriter>(by_runs);
+                    auto lines = std::make_unique<ProcedureWriter>(by_lines);
+                    write(*runs, false);
+                    write(*lines, true);
+                    const std::string where = "runs of " + std::to_string(first) + " and " + std::to_string(second) +
+                                              ", short by " + std::to_string(short_by) + ", failing from write " +
+                                              std::to_string(fail_from);
+                    EXPECT_EQ(lines->buffered(), runs->buffered()) << where;
+                    EXPECT_EQ(lines->failed(), runs->failed()) << where;
+                    EXPECT_EQ(lines->flush(), runs->flush()) << where;
+                    EXPECT_EQ(lines->error(), runs->error()) << where;
+                    EXPECT_EQ(by_lines.sizes, by_runs.sizes) << where;
+                    EXPECT_EQ(by_lines.bytes, by_runs.bytes) << where;
+                }
+            }
+        }
+    }
 }
 
 TEST(ProcedureWriter, AFailureAtTheFinalFlushIsReported) {
