@@ -236,9 +236,29 @@ bool is_operand_sequence(std::string_view text) {
         ++depth;
         operand_last = false;
     };
+    // A name or a number, a call's name with its `(`.
+    auto word = [&](char c) {
+        std::size_t end = i;
+        bool number = is_digit(c) || c == '.';
+        while (end < text.size() && (class_of(text[end]) == ByteClass::kWord || (number && text[end] == '.')))
+            ++end;
+        if (!operand()) return false;
+        std::size_t after = end;
+        while (after < text.size() && is_separating(text[after])) ++after;
+        if (!number && after < text.size() && text[after] == '(') {
+            // A function's call: its arguments belong to it.
+            open();
+            end = after + 1;
+        }
+        i = end;
+        return true;
+    };
     while (i < text.size()) {
         char c = text[i];
-        if (is_separating(c)) {
+        // Words first: most bytes are theirs.
+        if (class_of(c) == ByteClass::kWord) {
+            if (!word(c)) return false;
+        } else if (is_separating(c)) {
             ++i;
         } else if (closing_quote(c) != 0) {
             i = past_quote(text, i);
@@ -256,25 +276,14 @@ bool is_operand_sequence(std::string_view text) {
             // .T., .F., .Y., .N. are values; .AND., .OR., .NOT. operators.
             std::size_t past = past_point_word(text, i);
             if (past == i) return false;
-            std::string_view word = text.substr(i + 1, past - i - 2);
-            if (same_ignoring_case(word, "AND") || same_ignoring_case(word, "OR") || same_ignoring_case(word, "NOT")) operand_last = false;
+            std::string_view point_word = text.substr(i + 1, past - i - 2);
+            if (same_ignoring_case(point_word, "AND") || same_ignoring_case(point_word, "OR") ||
+                same_ignoring_case(point_word, "NOT"))
+                operand_last = false;
             else if (!operand()) return false;
             i = past;
-        } else if (is_word_byte(c) || c == '.') {
-            std::size_t end = i;
-            bool number = is_digit(c) || c == '.';
-            while (end < text.size() && (is_word_byte(text[end]) ||
-                                         (number && text[end] == '.')))
-                ++end;
-            if (!operand()) return false;
-            std::size_t after = end;
-            while (after < text.size() && is_separating(text[after])) ++after;
-            if (!number && after < text.size() && text[after] == '(') {
-                // A function's call: its arguments belong to it.
-                open();
-                end = after + 1;
-            }
-            i = end;
+        } else if (c == '.') {
+            if (!word(c)) return false;
         } else if (c == ',' && depth == 0) {
             return false;
         } else {
