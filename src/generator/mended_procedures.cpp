@@ -116,6 +116,11 @@ public:
 
     // BLNKDISP's share of a GET: the SAY of its blank where its value stands.
     void write_blanked(const FormatStatement& statement, const StatementFacts& facts) {
+        const std::string* blank = blank_by_type_for(statement, facts);
+        if (blank != nullptr && place_in_one_run(facts)) {
+            out_.write_line(facts.place_as_written, std::string_view(*blank));
+            return;
+        }
         write_place(statement, facts);
         write_blank(statement, facts);
     }
@@ -127,6 +132,13 @@ public:
 
     // DISPDAT's share of a GET: the SAY of its value where it stands.
     void write_shown(const FormatStatement& statement, const StatementFacts& facts) {
+        if (place_in_one_run(facts)) {
+            std::string_view ref = reference(statement, facts.target);
+            if (statement.get_picture.empty()) out_.write_line(facts.place_as_written, std::string_view("SAY "), ref);
+            else out_.write_line(facts.place_as_written, std::string_view("SAY "), ref, std::string_view(" PICTURE "),
+                                 statement.get_picture);
+            return;
+        }
         write_place(statement, facts);
         out_.write_run("SAY ");
         write_name(reference(statement, facts.target));
@@ -136,16 +148,11 @@ public:
 
     // A statement's text holds no line feed (its lines were joined without them), so
     // it and its pieces are written as runs.
-    void write_line(std::string_view text) {
-        out_.write_run(text);
-        out_.end_line();
-    }
+    void write_line(std::string_view text) { out_.write_line(text); }
 
     void write_not_used(const FormatStatement& statement) {
-        out_.write_run("* format file line ");
-        out_.write_run(Decimal(static_cast<unsigned long>(statement.line)).text());
-        out_.write_run(" not used");
-        out_.end_line();
+        out_.write_line(std::string_view("* format file line "), Decimal(static_cast<unsigned long>(statement.line)).text(),
+                        std::string_view(" not used"));
     }
 
     // EDITDATA: the statement as written, its SAY expression and the GET's name on the
@@ -207,6 +214,13 @@ private:
     void write_name(std::string_view name) {
         if (names_hold_line_feeds_) out_.write_output(name);
         else out_.write_run(name);
+    }
+
+    // The start of the SAY that takes a GET's place is one run of the statement's own
+    // text, and the names hold no line feed: the line goes to the writer whole.
+    bool place_in_one_run(const StatementFacts& facts) const {
+        return facts.place == StatementFacts::Place::kAtGet && !facts.place_as_written.empty() &&
+               !names_hold_line_feeds_;
     }
 
     // The start of the SAY that takes a GET's place (StatementFacts::place).
@@ -292,8 +306,8 @@ private:
         std::string_view picture = statement.get_picture;
         const PictureParts& parts = facts.picture;
         bool literal = facts.picture_literal;  // and so not empty
-        if (field && (picture.empty() || (literal && parts.tmpl.empty()))) {
-            write_name(blanks_by_type_[static_cast<std::size_t>(target.field)]);
+        if (const std::string* blank = blank_by_type_for(statement, facts)) {
+            write_name(*blank);
             out_.end_line();
             return;
         }
@@ -308,6 +322,14 @@ private:
             out_.write_run(")");
         }
         out_.end_line();
+    }
+
+    // The blank by type where a GET names a field and its PICTURE gives no template,
+    // else null.
+    const std::string* blank_by_type_for(const FormatStatement& statement, const StatementFacts& facts) const {
+        if (facts.target.names != VariableNames::Names::kField) return nullptr;
+        if (!statement.get_picture.empty() && !(facts.picture_literal && facts.picture.tmpl.empty())) return nullptr;
+        return &blanks_by_type_[static_cast<std::size_t>(facts.target.field)];
     }
 
     // BLNKDISP's SAY of a field's blank by its type, the same for each of its GETs
