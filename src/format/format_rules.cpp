@@ -1,6 +1,8 @@
 // The textual rules of the format-file procedures.
 #include "format/format_rules.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "ascii.h"
@@ -9,20 +11,52 @@
 
 namespace {
 
+// A clause's word in capitals, and the same bytes with the 0x20 bit set as eight bytes
+// of text read at once would hold them: a byte is one of the word's letters in either
+// case just where it equals it with that bit set.
+struct ClauseWord {
+    std::string_view capitals;
+    std::uint64_t folded = 0;
+    std::uint64_t covered = 0;  // the word's bytes of the eight
+};
+
+constexpr ClauseWord clause_word(std::string_view capitals) {
+    ClauseWord word{capitals};
+    for (std::size_t i = 0; i < capitals.size(); ++i) {
+        std::size_t shift = 8 * (std::endian::native == std::endian::little ? i : sizeof(std::uint64_t) - 1 - i);
+        word.folded |= std::uint64_t{static_cast<unsigned char>(capitals[i] | 0x20)} << shift;
+        word.covered |= std::uint64_t{0xFF} << shift;
+    }
+    return word;
+}
+
+constexpr ClauseWord kRange = clause_word("RANGE");
+constexpr ClauseWord kValid = clause_word("VALID");
+constexpr ClauseWord kWhen = clause_word("WHEN");
+
 // True when text at `at` holds `word` in any case, followed by a blank or the end.
-bool clause_word_at(std::string_view text, std::size_t at, std::string_view word) {
-    if (text.size() - at < word.size() || !same_ignoring_case(text.substr(at, word.size()), word)) return false;
-    std::size_t after = at + word.size();
-    return after == text.size() || text[after] == kBlank;
+[[gnu::always_inline]] inline bool clause_word_at(std::string_view text, std::size_t at, const ClauseWord& word) {
+    std::size_t size = word.capitals.size();
+    if (text.size() - at < size) return false;
+    std::size_t after = at + size;
+    if (after != text.size() && text[after] != kBlank) return false;
+    if (text.size() - at >= sizeof(std::uint64_t)) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, text.data() + at, sizeof bytes);
+        return ((bytes | 0x2020202020202020u) & word.covered) == word.folded;
+    }
+    for (std::size_t i = 0; i < size; ++i)
+        if ((text[at + i] | 0x20) != (word.capitals[i] | 0x20)) return false;
+    return true;
 }
 
 // RANGE, VALID or WHEN at text[at], in any case, followed by a blank or the end: a
 // clause that only a GET takes.
 bool get_only_clause_at(std::string_view text, std::size_t at) {
-    switch (ascii_upper(text[at])) {
-    case 'R': return clause_word_at(text, at, "RANGE");
-    case 'V': return clause_word_at(text, at, "VALID");
-    case 'W': return clause_word_at(text, at, "WHEN");
+    switch (text[at] | 0x20) {
+    case 'r': return clause_word_at(text, at, kRange);
+    case 'v': return clause_word_at(text, at, kValid);
+    case 'w': return clause_word_at(text, at, kWhen);
     default: return false;
     }
 }
