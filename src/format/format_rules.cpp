@@ -218,11 +218,6 @@ std::string_view field_token(std::string_view line, std::size_t keyword) {
     return token_from(line, keyword, searched(line, blank_marks));
 }
 
-std::string_view token_field_name(std::string_view token, std::size_t alias_length) {
-    if (token.size() <= alias_length) return {};
-    return token.substr(alias_length);
-}
-
 std::size_t say_clause_length(std::string_view text) { return clause_cut(text, searched(text, clause_letter_marks)); }
 
 int blank_width(const FieldDescriptor& field, bool mend) {

@@ -90,8 +90,12 @@ inline std::string_view without_line_feed(std::string_view line) {
 // them, then the run of non-blanks that follows. Only the space character is a blank.
 std::string_view field_token(std::string_view line, std::size_t keyword);
 
-// The field token without its first alias_length characters, whatever they are.
-std::string_view token_field_name(std::string_view token, std::size_t alias_length);
+// The field token without its first alias_length characters, whatever they are. Here,
+// so that the line reader has it without a call.
+inline std::string_view token_field_name(std::string_view token, std::size_t alias_length) {
+    if (token.size() <= alias_length) return {};
+    return token.substr(alias_length);
+}
 
 // What a SAY keeps of the text after a GET keyword: everything before the first blank
 // of a run of blanks, outside quotes (' and "), that is followed by RANGE, VALID or
