@@ -332,7 +332,11 @@ bool parse_get(std::string_view text, Found get, FormatStatement& statement) {
         } else if (!is_expression(value)) {
             return false;
         }
-        if (clause.keyword == Keyword::kPicture) statement.get_picture = value;
+        if (clause.keyword == Keyword::kPicture) {
+            std::string_view inside;
+            statement.get_picture = value;
+            statement.get_picture_is_text = is_single_quoted_text(value, inside);
+        }
         if (is_worked_out_by_read(clause.keyword))
             statement.read_clauses[statement.read_clause_count++] = value;  // each clause once
         clause = after;
@@ -606,7 +610,9 @@ private:
 // A clause's value, after its keyword, and the keyword after it (kNone at the end). A
 // quoted text or a RANGE of two whole numbers is taken where it stands; any other value
 // is found as parse_get finds it, and checked the same way.
-bool plain_value(PlainCursor& at, std::string_view text, Keyword clause, std::string_view& value, Keyword& after) {
+// quoted_text tells that the value is one quoted text.
+bool plain_value(PlainCursor& at, std::string_view text, Keyword clause, std::string_view& value, Keyword& after,
+                 bool& quoted_text) {
     if (!at.blanks()) return false;
     const char* from = at.at();
     bool taken = false;
@@ -617,6 +623,7 @@ bool plain_value(PlainCursor& at, std::string_view text, Keyword clause, std::st
         taken = at.quoted(value);
     }
     value = {from, static_cast<std::size_t>(at.at() - from)};
+    quoted_text = clause != Keyword::kRange && taken;
     if (taken && at.keyword_or_end(after)) return true;
     std::size_t start = static_cast<std::size_t>(from - text.data());
     Found next = next_keyword(text, start);
@@ -629,6 +636,9 @@ bool plain_value(PlainCursor& at, std::string_view text, Keyword clause, std::st
             return false;
     } else if (!is_expression(value)) {
         return false;
+    } else {
+        std::string_view inside;
+        quoted_text = is_single_quoted_text(value, inside);
     }
     after = next.keyword;
     at.move_to(text.data() + next.end);
@@ -645,8 +655,12 @@ bool plain_get(PlainCursor& at, std::string_view text, FormatStatement& statemen
         seen[static_cast<int>(clause)] = true;
         std::string_view value;
         Keyword after;
-        if (!plain_value(at, text, clause, value, after)) return false;
-        if (clause == Keyword::kPicture) statement.get_picture = value;
+        bool quoted_text = false;
+        if (!plain_value(at, text, clause, value, after, quoted_text)) return false;
+        if (clause == Keyword::kPicture) {
+            statement.get_picture = value;
+            statement.get_picture_is_text = quoted_text;
+        }
         if (is_worked_out_by_read(clause)) statement.read_clauses[statement.read_clause_count++] = value;
         clause = after;
     }
@@ -872,6 +886,11 @@ bool parse_line_in_full(std::string_view line, FormatStatement& statement) {
 bool split_picture(std::string_view picture, PictureParts& parts) {
     std::string_view inside;
     if (!is_single_quoted_text(picture, inside)) return false;
+    split_picture_text(inside, parts);
+    return true;
+}
+
+void split_picture_text(std::string_view inside, PictureParts& parts) {
     std::size_t function_end = 0;
     std::size_t template_start = 0;
     if (!inside.empty() && inside[0] == '@') {
@@ -882,7 +901,6 @@ bool split_picture(std::string_view picture, PictureParts& parts) {
     parts.function = inside.substr(0, function_end);
     parts.tmpl = inside.substr(template_start);
     parts.template_blank = all_blank(parts.tmpl);
-    return true;
 }
 
 bool is_single_quoted_text(std::string_view expression, std::string_view& inside) {

@@ -41,6 +41,7 @@ struct FormatStatement {
     bool has_get = false;
     std::string_view get_name;     // the token after GET, whatever it spells
     std::string_view get_picture;  // the GET's PICTURE expression, or empty
+    bool get_picture_is_text = false;  // that PICTURE is one quoted text
     // The values of its RANGE, VALID, WHEN, MESSAGE and ERROR clauses, which READ works
     // out: expressions as written, in the statement's order.
     static constexpr std::size_t kReadClausesMax = 5;
@@ -106,6 +107,8 @@ struct PictureParts {
     bool template_blank = true;
 };
 bool split_picture(std::string_view picture, PictureParts& parts);
+// The same for a PICTURE known to be one quoted text, from what its quotes hold.
+void split_picture_text(std::string_view inside, PictureParts& parts);
 
 // A quoted text alone ('...', "..." or [...]); its contents in `inside`.
 bool is_single_quoted_text(std::string_view expression, std::string_view& inside);

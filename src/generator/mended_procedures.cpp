@@ -65,7 +65,9 @@ void learn_get(const VariableNames& names, const FormatStatement& statement, Sta
     facts.target = names.get_target(statement.get_name);
     facts.left_out = facts.left_out || facts.target.names == VariableNames::Names::kLeftOut;
     facts.picture = {};
-    facts.picture_literal = !statement.get_picture.empty() && split_picture(statement.get_picture, facts.picture);
+    facts.picture_literal = statement.get_picture_is_text;
+    if (facts.picture_literal)
+        split_picture_text(statement.get_picture.substr(1, statement.get_picture.size() - 2), facts.picture);
     unsigned long column = 0;
     std::string_view digits = statement.column;
     std::string_view text = statement.text;

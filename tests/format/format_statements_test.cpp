@@ -121,6 +121,26 @@ TEST(FormatStatement, TellsASayOfOneQuotedText) {
     }
 }
 
+// The mended bodies take such a PICTURE apart by what its quotes hold without looking again.
+TEST(FormatStatement, TellsAGetPictureOfOneQuotedText) {
+    const std::pair<const char*, bool> cases[] = {
+        {"@ 7,5 GET X PICTURE '@Z 999'", true},
+        {"@ 7,5 SAY 'a' GET X PICTURE [99] VALID X > 0", true},
+        {"@ 7,5 GET X VALID X > 0 PICTURE \"@!\"", true},
+        {"@ 7,5 GET X PICTURE '9' + '9'", false},
+        {"@ 7,5 GET X PICTURE cPicture", false},
+        {"@ 7,5 GET X", false},
+        {"@ 7,5 GET X VALID 'a' $ X", false},  // a quoted text of another clause
+        {"@ ROW(),5 GET X PICTURE '99'", true},
+    };
+    for (const auto& [text, is_text] : cases) {
+        FormatStatement statement;
+        parse_statement(text, statement);
+        ASSERT_EQ(statement.kind, StatementKind::kSayGet) << text;
+        EXPECT_EQ(statement.get_picture_is_text, is_text) << text;
+    }
+}
+
 struct ReadStatement {
     long line;
     StatementKind kind;

@@ -33,6 +33,7 @@ inline std::string statement_difference(const FormatStatement& a, const FormatSt
     fact("has_get", a.has_get, b.has_get);
     view("get_name", a.get_name, b.get_name);
     view("get_picture", a.get_picture, b.get_picture);
+    fact("get_picture_is_text", a.get_picture_is_text, b.get_picture_is_text);
     fact("read_clause_count", static_cast<long>(a.read_clause_count), static_cast<long>(b.read_clause_count));
     for (std::size_t i = 0; i < FormatStatement::kReadClausesMax; ++i)
         view("read_clause", a.read_clauses[i], b.read_clauses[i]);
