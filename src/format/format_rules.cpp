@@ -52,7 +52,7 @@ constexpr ClauseWord kWhen = clause_word("WHEN");
 
 // RANGE, VALID or WHEN at text[at], in any case, followed by a blank or the end: a
 // clause that only a GET takes.
-bool get_only_clause_at(std::string_view text, std::size_t at) {
+[[gnu::always_inline]] inline bool get_only_clause_at(std::string_view text, std::size_t at) {
     switch (text[at] | 0x20) {
     case 'r': return clause_word_at(text, at, kRange);
     case 'v': return clause_word_at(text, at, kValid);
