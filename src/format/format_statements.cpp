@@ -307,6 +307,14 @@ std::string_view between(std::string_view text, std::size_t from, std::size_t to
     return trimmed(text.substr(from, to - from));
 }
 
+// What a clause of a GET may hold: an expression, and for RANGE two, a comma between.
+bool is_clause_value(Keyword clause, std::string_view value) {
+    if (clause != Keyword::kRange) return is_expression(value);
+    std::size_t comma = find_top_level(value, 0, ',');
+    return comma != kNowhere && is_expression(between(value, 0, comma)) &&
+           is_expression(between(value, comma + 1, value.size()));
+}
+
 // The statement from `at` on is a GET part: GET, its name, then any clauses of the
 // closed list, each once. Fills the GET fields; false when it is none.
 bool parse_get(std::string_view text, Found get, FormatStatement& statement) {
@@ -324,14 +332,7 @@ bool parse_get(std::string_view text, Found get, FormatStatement& statement) {
         seen[static_cast<int>(clause.keyword)] = true;
         Found after = next_keyword(text, clause.end);
         std::string_view value = between(text, clause.end, after.start);
-        if (clause.keyword == Keyword::kRange) {
-            std::size_t comma = find_top_level(value, 0, ',');
-            if (comma == kNowhere || !is_expression(between(value, 0, comma)) ||
-                !is_expression(between(value, comma + 1, value.size())))
-                return false;
-        } else if (!is_expression(value)) {
-            return false;
-        }
+        if (!is_clause_value(clause.keyword, value)) return false;
         if (clause.keyword == Keyword::kPicture) {
             std::string_view inside;
             statement.get_picture = value;
@@ -629,14 +630,8 @@ bool plain_value(PlainCursor& at, std::string_view text, Keyword clause, std::st
     Found next = next_keyword(text, start);
     if (std::memchr(from, '&', next.start - start) != nullptr) return false;  // a macro: the line's own reading
     value = between(text, start, next.start);
-    if (clause == Keyword::kRange) {
-        std::size_t comma = find_top_level(value, 0, ',');
-        if (comma == kNowhere || !is_expression(between(value, 0, comma)) ||
-            !is_expression(between(value, comma + 1, value.size())))
-            return false;
-    } else if (!is_expression(value)) {
-        return false;
-    } else {
+    if (!is_clause_value(clause, value)) return false;
+    if (clause != Keyword::kRange) {
         std::string_view inside;
         quoted_text = is_single_quoted_text(value, inside);
     }

@@ -158,16 +158,22 @@ TEST(ProcedureFileGolden, FormatFileExample) {
     EXPECT_TRUE(report.messages.empty());
 }
 
+// A run whose format file makes bodies too large for their block, so that the later
+// three go to temporary files.
+auto run_with_held_bodies() {
+    auto run = run_with_fields(format_example_fields());
+    std::string text;
+    while (text.size() < 3 * 65536) text += kFormatExampleText;
+    SET(run->settings.format_file_name, write_temp_file(temp_dir(), "CUSTOMER.FMT", text));
+    SET(run->alias_prefix, "CUSTOMER->");
+    return run;
+}
+
 // Bodies too large for their block go to a temporary file; where no temporary file can
 // be written (here a file size limit of 0), each is made again from a second reading
 // of the format file, and the procedure file is the same byte for byte.
 TEST(ProcedureFile, HeldBodiesLostToTheirTemporaryFileAreMadeAgain) {
-    auto run = run_with_fields(format_example_fields());
-    std::string dir = temp_dir();
-    std::string text;
-    while (text.size() < 3 * 65536) text += kFormatExampleText;
-    SET(run->settings.format_file_name, write_temp_file(dir, "CUSTOMER.FMT", text));
-    SET(run->alias_prefix, "CUSTOMER->");
+    auto run = run_with_held_bodies();
     RecordingReport report;
     const std::string expected = procedure_file(*run, report);
     ASSERT_GT(expected.size(), 6 * 65536u);
@@ -185,12 +191,7 @@ TEST(ProcedureFile, HeldBodiesLostToTheirTemporaryFileAreMadeAgain) {
 // are closed on threads of their own: the file is the same byte for byte, and every
 // temporary file is closed once the releases end.
 TEST(ProcedureFile, HeldBodiesReleasedBehindAreAllClosedWhenTheReleasesEnd) {
-    auto run = run_with_fields(format_example_fields());
-    std::string dir = temp_dir();
-    std::string text;
-    while (text.size() < 3 * 65536) text += kFormatExampleText;
-    SET(run->settings.format_file_name, write_temp_file(dir, "CUSTOMER.FMT", text));
-    SET(run->alias_prefix, "CUSTOMER->");
+    auto run = run_with_held_bodies();
     RecordingReport report;
     const std::string expected = procedure_file(*run, report);
     ASSERT_GT(expected.size(), 6 * 65536u);
