@@ -1,6 +1,6 @@
 // Every line of the input read both ways: a line the plain shapes' one pass takes must
 // come out as the very statement the general parser makes of it, each view where the
-// general parser puts it.
+// general parser puts it, whatever an earlier line left in the statement.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::size_t end = input.find('\n');
         std::string line(input.substr(0, end));  // a copy of its own, so a read past it is caught
         input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
-        FormatStatement plain, full;
+        FormatStatement plain = statement_left_over(), full = statement_left_over();
         plain.line = full.line = 7;
         if (!parse_plain_line(line, plain)) continue;
         if (!parse_line_in_full(line, full)) {

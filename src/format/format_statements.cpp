@@ -458,7 +458,8 @@ bool starts_statement(std::string_view text) {
 // expects where the cursor stands, or says no, and the line goes to the general parser,
 // where every rule stays. What a step takes (whole numbers, names, quoted texts,
 // keywords between blanks) is what the general parser's keyword scan and expression
-// checks find there too.
+// checks find there too. The pass is one function over one cursor, which so stays in
+// registers; only the rarer steps are calls.
 // What each byte is to the plain shapes' pass, so that each step looks a byte up once.
 enum PlainByte : unsigned char {
     kPlainBlank = 1,    // parts words, as a blank does
@@ -485,6 +486,33 @@ struct PlainBytes {
 };
 constexpr PlainBytes kPlainBytes;
 
+bool is_plain(const char* at, unsigned char kind) { return (kPlainBytes.of[static_cast<unsigned char>(*at)] & kind) != 0; }
+
+// A word, a letter first, at `at`: one past it, or `at` itself when none stands there.
+const char* past_letter_word(const char* at, const char* end) {
+    if (at == end || !is_plain(at, kPlainLetter)) return at;
+    ++at;
+    while (at != end && is_plain(at, kPlainWord)) ++at;
+    return at;
+}
+
+struct WordKeyword {
+    Keyword keyword;
+    const char* end;  // one past the word
+};
+
+// The keyword spelled by the word at `at` that a blank or the end follows, in any case
+// or abbreviated, or kNone.
+[[gnu::noinline]] WordKeyword keyword_word(const char* at, const char* end) {
+    const char* past = past_letter_word(at, end);
+    if (past == at || (past != end && !is_plain(past, kPlainBlank))) return {Keyword::kNone, past};
+    return {keyword_of({at, static_cast<std::size_t>(past - at)}), past};
+}
+
+// Where the cursor stands: which keywords come there most, each told by one comparison
+// when written in capitals before a blank.
+enum class PlainPlace { kAfterPosition, kAfterSay, kInGet };
+
 // The text it walks has its outer blanks cut, so a run of blanks in it ends before its
 // end.
 class PlainCursor {
@@ -492,45 +520,59 @@ public:
     PlainCursor(const char* at, const char* end) : at_(at), end_(end) {}
     const char* at() const { return at_; }
     bool at_end() const { return at_ == end_; }
+    void move_to(const char* at) { at_ = at; }
 
     // Blanks; true when there was one.
-    bool blanks() {
-        if (at_ == end_ || !is_at(at_, kPlainBlank)) return false;
+    [[gnu::always_inline]] bool blanks() {
+        if (at_ == end_ || !is_plain(at_, kPlainBlank)) return false;
         const char* at = at_ + 1;
-        while (is_at(at, kPlainBlank)) ++at;
+        while (is_plain(at, kPlainBlank)) ++at;
         at_ = at;
         return true;
     }
-    bool take(char c) {
+    [[gnu::always_inline]] bool take(char c) {
         if (at_ == end_ || *at_ != c) return false;
         ++at_;
         return true;
     }
     // Digits that are a whole word.
-    bool number(std::string_view& digits) {
+    [[gnu::always_inline]] bool number(std::string_view& digits) {
         const char* from = at_;
         const char* at = at_;
-        while (at != end_ && is_at(at, kPlainDigit)) ++at;
+        while (at != end_ && is_plain(at, kPlainDigit)) ++at;
         at_ = at;
         digits = taken_from(from);
-        return at != from && (at == end_ || !is_at(at, kPlainInNumber));
+        return at != from && (at == end_ || !is_plain(at, kPlainInNumber));
     }
-    // A word, a letter first, that a blank or the end follows: the keyword it is, or
-    // kNone.
-    [[gnu::always_inline]] Keyword keyword() {
-        // The keywords of the plain shapes as nearly every line writes them, in capitals
-        // and before a blank, are each told by one comparison.
-        if (spelled("SAY ")) return Keyword::kSay;
-        if (spelled("GET ")) return Keyword::kGet;
-        if (spelled("PICTURE ")) return Keyword::kPicture;
-        if (spelled("RANGE ")) return Keyword::kRange;
-        if (spelled("TO ")) return Keyword::kTo;
-        const char* from = at_;
-        if (!letter_word() || !at_blank_or_end()) return Keyword::kNone;
-        return keyword_of(taken_from(from));
+    // Blanks, then the end (kNone) or a keyword, a word that a blank or the end follows;
+    // false for anything else.
+    [[gnu::always_inline]] bool keyword_or_end(Keyword& keyword, PlainPlace place) {
+        blanks();
+        if (at_ == end_) {
+            keyword = Keyword::kNone;
+            return true;
+        }
+        switch (place) {
+        case PlainPlace::kAfterPosition:
+            if (spelled("SAY ")) return keyword = Keyword::kSay, true;
+            if (spelled("GET ")) return keyword = Keyword::kGet, true;
+            break;
+        case PlainPlace::kAfterSay:
+            if (spelled("GET ")) return keyword = Keyword::kGet, true;
+            if (spelled("PICTURE ")) return keyword = Keyword::kPicture, true;
+            break;
+        case PlainPlace::kInGet:
+            if (spelled("PICTURE ")) return keyword = Keyword::kPicture, true;
+            if (spelled("RANGE ")) return keyword = Keyword::kRange, true;
+            break;
+        }
+        WordKeyword found = keyword_word(at_, end_);
+        at_ = found.end;
+        keyword = found.keyword;
+        return keyword != Keyword::kNone;
     }
     // One quoted text, with its quotes.
-    bool quoted(std::string_view& text) {
+    [[gnu::always_inline]] bool quoted(std::string_view& text) {
         char close = at_ == end_ ? '\0' : closing_quote(*at_);
         if (close == '\0') return false;
         const void* found = std::memchr(at_ + 1, close, static_cast<std::size_t>(end_ - at_ - 1));
@@ -568,90 +610,92 @@ public:
         name = taken_from(from);
         return at_ != from && at_blank_or_end();
     }
-    // Blanks, then the end (kNone) or a keyword; false for anything else.
-    [[gnu::always_inline]] bool keyword_or_end(Keyword& keyword) {
-        blanks();
-        if (at_end()) {
-            keyword = Keyword::kNone;
-            return true;
-        }
-        keyword = this->keyword();
-        return keyword != Keyword::kNone;
-    }
-    void move_to(const char* at) { at_ = at; }
 
 private:
     // The cursor stands at this word and the blank after it: then past the word.
     template <std::size_t kSize>
-    bool spelled(const char (&word_and_blank)[kSize]) {
+    [[gnu::always_inline]] bool spelled(const char (&word_and_blank)[kSize]) {
         constexpr std::size_t kLength = kSize - 1;
         if (end_ - at_ < static_cast<std::ptrdiff_t>(kLength) || std::memcmp(at_, word_and_blank, kLength) != 0)
             return false;
         at_ += kLength - 1;
         return true;
     }
-    static bool is_at(const char* at, unsigned char kind) {
-        return (kPlainBytes.of[static_cast<unsigned char>(*at)] & kind) != 0;
-    }
-    bool is(unsigned char kind) const { return is_at(at_, kind); }
     bool letter_word() {
-        if (at_ == end_ || !is(kPlainLetter)) return false;
-        const char* at = at_ + 1;
-        while (at != end_ && is_at(at, kPlainWord)) ++at;
-        at_ = at;
+        const char* past = past_letter_word(at_, end_);
+        if (past == at_) return false;
+        at_ = past;
         return true;
     }
-    bool at_blank_or_end() const { return at_ == end_ || is(kPlainBlank); }
+    bool at_blank_or_end() const { return at_ == end_ || is_plain(at_, kPlainBlank); }
     std::string_view taken_from(const char* from) const { return {from, static_cast<std::size_t>(at_ - from)}; }
 
     const char* at_;
     const char* end_;
 };
 
-// A clause's value, after its keyword, and the keyword after it (kNone at the end). A
-// quoted text or a RANGE of two whole numbers is taken where it stands; any other value
-// is found as parse_get finds it, and checked the same way.
-// quoted_text tells that the value is one quoted text.
-bool plain_value(PlainCursor& at, std::string_view text, Keyword clause, std::string_view& value, Keyword& after,
-                 bool& quoted_text) {
-    if (!at.blanks()) return false;
-    const char* from = at.at();
-    bool taken = false;
-    if (clause == Keyword::kRange) {
-        std::string_view low, high;
-        taken = at.number(low) && (at.blanks(), at.take(',')) && (at.blanks(), at.number(high));
-    } else {
-        taken = at.quoted(value);
-    }
-    value = {from, static_cast<std::size_t>(at.at() - from)};
-    quoted_text = clause != Keyword::kRange && taken;
-    if (taken && at.keyword_or_end(after)) return true;
+// A clause's value found as parse_get finds it, and checked the same way, where the one
+// pass does not take it where it stands.
+struct FoundValue {
+    bool fits = false;
+    std::string_view value;
+    bool quoted_text = false;  // the value is one quoted text
+    Keyword after = Keyword::kNone;  // the keyword after it, or kNone at the end
+    const char* end = nullptr;       // one past that keyword
+};
+
+[[gnu::noinline]] FoundValue value_in_full(std::string_view text, const char* from, Keyword clause) {
+    FoundValue found;
     std::size_t start = static_cast<std::size_t>(from - text.data());
     Found next = next_keyword(text, start);
-    if (std::memchr(from, '&', next.start - start) != nullptr) return false;  // a macro: the line's own reading
-    value = between(text, start, next.start);
-    if (!is_clause_value(clause, value)) return false;
+    if (std::memchr(from, '&', next.start - start) != nullptr) return found;  // a macro: the line's own reading
+    found.value = between(text, start, next.start);
+    if (!is_clause_value(clause, found.value)) return found;
     if (clause != Keyword::kRange) {
         std::string_view inside;
-        quoted_text = is_single_quoted_text(value, inside);
+        found.quoted_text = is_single_quoted_text(found.value, inside);
     }
-    after = next.keyword;
-    at.move_to(text.data() + next.end);
-    return true;
+    found.fits = true;
+    found.after = next.keyword;
+    found.end = text.data() + next.end;
+    return found;
 }
 
-bool plain_get(PlainCursor& at, std::string_view text, FormatStatement& statement) {
+// A GET's clauses, after its name: each value a quoted text or a RANGE of two whole
+// numbers taken where it stands, any other found in full.
+[[gnu::always_inline]] inline bool plain_get(PlainCursor& at, std::string_view text, FormatStatement& statement) {
     if (!at.blanks() || !at.get_name(text, statement.get_name)) return false;
-    bool seen[static_cast<int>(Keyword::kPanel) + 1] = {};
+    statement.get_picture = {};
+    statement.get_picture_is_text = false;
+    statement.read_clause_count = 0;
+    unsigned seen = 0;  // a bit for each clause's keyword
     Keyword clause;
-    if (!at.keyword_or_end(clause)) return false;
+    if (!at.keyword_or_end(clause, PlainPlace::kInGet)) return false;
     while (clause != Keyword::kNone) {
-        if (!is_clause(clause) || seen[static_cast<int>(clause)]) return false;
-        seen[static_cast<int>(clause)] = true;
-        std::string_view value;
+        unsigned bit = 1u << static_cast<unsigned>(clause);
+        if (!is_clause(clause) || (seen & bit) != 0) return false;
+        seen |= bit;
+        if (!at.blanks()) return false;
+        const char* from = at.at();
+        bool taken = false;
+        if (clause == Keyword::kRange) {
+            std::string_view low, high;
+            taken = at.number(low) && (at.blanks(), at.take(',')) && (at.blanks(), at.number(high));
+        } else {
+            std::string_view quoted;
+            taken = at.quoted(quoted);
+        }
+        std::string_view value(from, static_cast<std::size_t>(at.at() - from));
+        bool quoted_text = clause != Keyword::kRange && taken;
         Keyword after;
-        bool quoted_text = false;
-        if (!plain_value(at, text, clause, value, after, quoted_text)) return false;
+        if (!taken || !at.keyword_or_end(after, PlainPlace::kInGet)) {
+            FoundValue found = value_in_full(text, from, clause);
+            if (!found.fits) return false;
+            value = found.value;
+            quoted_text = found.quoted_text;
+            after = found.after;
+            at.move_to(found.end);
+        }
         if (clause == Keyword::kPicture) {
             statement.get_picture = value;
             statement.get_picture_is_text = quoted_text;
@@ -663,26 +707,28 @@ bool plain_get(PlainCursor& at, std::string_view text, FormatStatement& statemen
     return true;
 }
 
-bool plain_say(PlainCursor& at, std::string_view text, FormatStatement& statement) {
+// A SAY's expression, a quoted text or a name, and its PICTURE of one quoted text; the
+// keyword after them in `next`.
+[[gnu::always_inline]] inline bool plain_say(PlainCursor& at, std::string_view text, FormatStatement& statement,
+                                             Keyword& next) {
     std::string_view expression;
     if (!at.blanks()) return false;
     bool quoted = at.quoted(expression);
     if (!quoted && !at.name(expression)) return false;
     statement.say_expression = expression;
     statement.say_is_text = quoted;
-    if (quoted) statement.say_text = expression.substr(1, expression.size() - 2);
+    statement.say_text = quoted ? expression.substr(1, expression.size() - 2) : std::string_view();
+    statement.say_picture = {};
     const char* part_end = at.at();
-    Keyword next;
-    if (!at.keyword_or_end(next)) return false;
+    if (!at.keyword_or_end(next, PlainPlace::kAfterSay)) return false;
     if (next == Keyword::kPicture) {
         if (!at.blanks() || !at.quoted(statement.say_picture)) return false;
         part_end = at.at();
-        if (!at.keyword_or_end(next)) return false;
+        if (!at.keyword_or_end(next, PlainPlace::kAfterSay)) return false;
     }
     statement.say_part = {text.data(), static_cast<std::size_t>(part_end - text.data())};
     statement.has_say = true;
-    if (next == Keyword::kNone) return true;
-    return next == Keyword::kGet && plain_get(at, text, statement);
+    return true;
 }
 
 // r2,c2 [DOUBLE | PANEL] after TO, and nothing after it.
@@ -694,8 +740,36 @@ bool plain_box(PlainCursor& at) {
     at.blanks();
     if (!at.number(column)) return false;
     Keyword border;
-    if (!at.keyword_or_end(border)) return false;
+    if (!at.keyword_or_end(border, PlainPlace::kInGet)) return false;
     return border == Keyword::kNone || ((border == Keyword::kDouble || border == Keyword::kPanel) && at.at_end());
+}
+
+// What follows TO or CLEAR at `at`: the rest of a screen statement.
+[[gnu::noinline]] bool plain_screen(Keyword first, const char* from, const char* end) {
+    PlainCursor at(from, end);
+    if (first == Keyword::kTo) return plain_box(at);
+    Keyword next;
+    return at.keyword_or_end(next, PlainPlace::kInGet) &&
+           (next == Keyword::kNone || (next == Keyword::kTo && plain_box(at)));
+}
+
+// The fields of a SAY part, for a statement that has none.
+void no_say(FormatStatement& statement) {
+    statement.has_say = false;
+    statement.say_part = {};
+    statement.say_expression = {};
+    statement.say_is_text = false;
+    statement.say_text = {};
+    statement.say_picture = {};
+}
+
+// The same for a GET part.
+void no_get(FormatStatement& statement) {
+    statement.has_get = false;
+    statement.get_name = {};
+    statement.get_picture = {};
+    statement.get_picture_is_text = false;
+    statement.read_clause_count = 0;
 }
 
 void start_afresh(FormatStatement& statement, std::string_view text) {
@@ -707,6 +781,8 @@ void start_afresh(FormatStatement& statement, std::string_view text) {
 
 }  // namespace
 
+// Each field the shape does not set is cleared by itself, rather than the whole
+// statement first.
 bool parse_plain_line(std::string_view line, FormatStatement& statement) {
     const char* begin = line.data();
     const char* end = begin + line.size();
@@ -726,27 +802,33 @@ bool parse_plain_line(std::string_view line, FormatStatement& statement) {
     if (!at.take(',')) return false;
     at.blanks();
     if (!at.number(column)) return false;
-    start_afresh(statement, text);
+    Keyword word;
+    if (!at.keyword_or_end(word, PlainPlace::kAfterPosition)) return false;
+    statement.text = text;
     statement.row = row;
     statement.column = column;
-    statement.kind = StatementKind::kScreen;
-    Keyword first;
-    if (!at.keyword_or_end(first)) return false;
-    bool taken = false;
-    switch (first) {
-    case Keyword::kNone: return true;
-    case Keyword::kSay: taken = plain_say(at, text, statement); break;
-    case Keyword::kGet: taken = plain_get(at, text, statement); break;
-    case Keyword::kTo: taken = plain_box(at); break;
-    case Keyword::kClear: {
-        Keyword next;
-        taken = at.keyword_or_end(next) && (next == Keyword::kNone || (next == Keyword::kTo && plain_box(at)));
-        break;
+    if (word == Keyword::kSay) {
+        if (!plain_say(at, text, statement, word)) return false;
+        if (word == Keyword::kNone) {
+            no_get(statement);
+            statement.kind = StatementKind::kSayGet;
+            return true;
+        }
+        if (word != Keyword::kGet) return false;
+    } else if (word == Keyword::kGet) {
+        no_say(statement);
+    } else {
+        if (word != Keyword::kNone && !((word == Keyword::kTo || word == Keyword::kClear) &&
+                                        plain_screen(word, at.at(), end)))
+            return false;
+        no_say(statement);
+        no_get(statement);
+        statement.kind = StatementKind::kScreen;
+        return true;
     }
-    default: return false;
-    }
-    if (taken && (statement.has_say || statement.has_get)) statement.kind = StatementKind::kSayGet;
-    return taken;
+    if (!plain_get(at, text, statement)) return false;
+    statement.kind = StatementKind::kSayGet;
+    return true;
 }
 
 void parse_statement(std::string_view text, FormatStatement& statement) {

@@ -43,7 +43,8 @@ struct FormatStatement {
     std::string_view get_picture;  // the GET's PICTURE expression, or empty
     bool get_picture_is_text = false;  // that PICTURE is one quoted text
     // The values of its RANGE, VALID, WHEN, MESSAGE and ERROR clauses, which READ works
-    // out: expressions as written, in the statement's order.
+    // out: expressions as written, in the statement's order. Those from
+    // read_clause_count on hold nothing of this statement.
     static constexpr std::size_t kReadClausesMax = 5;
     std::string_view read_clauses[kReadClausesMax];
     std::size_t read_clause_count = 0;

@@ -325,9 +325,10 @@ TEST(FormatStatementHelpers, PicturesAndNumbers) {
 }
 
 // The plain shapes' one pass against the general parser: every line it takes must be
-// the very statement the general parser makes of it. Returns whether it took the line.
+// the very statement the general parser makes of it, each read into what an earlier
+// line left. Returns whether it took the line.
 bool taken_alike(const std::string& line) {
-    FormatStatement plain, full;
+    FormatStatement plain = statement_left_over(), full = statement_left_over();
     plain.line = full.line = 7;
     bool taken = parse_plain_line(line, plain);
     if (!taken) return false;

@@ -1,6 +1,7 @@
 // Two readings of one format-file line told apart field by field, each view by where it
 // lies in the line as well as by what it holds: what the plain shapes' reading is held
-// to against the general parser, in the format tests and a fuzz target.
+// to against the general parser, in the format tests and a fuzz target. The read
+// clauses count as far as read_clause_count goes: those past it hold nothing.
 #pragma once
 
 #include <cstddef>
@@ -35,7 +36,25 @@ inline std::string statement_difference(const FormatStatement& a, const FormatSt
     view("get_picture", a.get_picture, b.get_picture);
     fact("get_picture_is_text", a.get_picture_is_text, b.get_picture_is_text);
     fact("read_clause_count", static_cast<long>(a.read_clause_count), static_cast<long>(b.read_clause_count));
-    for (std::size_t i = 0; i < FormatStatement::kReadClausesMax; ++i)
+    for (std::size_t i = 0; i < a.read_clause_count && i < b.read_clause_count; ++i)
         view("read_clause", a.read_clauses[i], b.read_clauses[i]);
     return found;
+}
+
+// A statement as the reading of an earlier line leaves it, every field set: read into,
+// it tells a reading that sets each field from one that leaves a field as it was.
+inline FormatStatement statement_left_over() {
+    static const char kEarlier[] = "@ 9,9 SAY 'earlier' PICTURE 'X' GET EARLIER PICTURE 'X'";
+    std::string_view earlier(kEarlier);
+    FormatStatement statement;
+    statement.line = 1;
+    statement.kind = StatementKind::kNotUnderstood;
+    statement.text = statement.row = statement.column = earlier;
+    statement.has_say = statement.say_is_text = true;
+    statement.say_part = statement.say_expression = statement.say_text = statement.say_picture = earlier;
+    statement.has_get = statement.get_picture_is_text = true;
+    statement.get_name = statement.get_picture = earlier;
+    for (std::string_view& clause : statement.read_clauses) clause = earlier;
+    statement.read_clause_count = FormatStatement::kReadClausesMax;
+    return statement;
 }
