@@ -28,8 +28,8 @@ void ProcedureWriter::write_lines(std::string_view text) {
 // failure drain() only empties the buffer, so nothing more reaches the sink.
 void ProcedureWriter::write_long_run(std::string_view text) {
     while (!text.empty()) {
-        if (used_ == sizeof buffer_) drain();
-        std::size_t take = std::min(text.size(), sizeof buffer_ - used_);
+        if (used_ == kCapacity) drain();
+        std::size_t take = std::min(text.size(), kCapacity - used_);
         std::memcpy(buffer_ + used_, text.data(), take);
         used_ += take;
         text.remove_prefix(take);

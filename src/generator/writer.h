@@ -42,7 +42,7 @@ public:
     // own, found by the reader), copied whole without another search.
     void write_run(std::string_view text) {
         std::size_t size = text.size();
-        if (size > sizeof buffer_ - used_) {
+        if (size > kCapacity - used_) {
             write_long_run(text);
             return;
         }
@@ -54,7 +54,7 @@ public:
     // not, so the bytes and what reaches the sink are the same either way.
     void write_line(std::same_as<std::string_view> auto... runs) {
         std::size_t size = (runs.size() + ...);
-        if (size + 2 > sizeof buffer_ - used_) {
+        if (size + 2 > kCapacity - used_) {
             (write_run(runs), ...);
             end_line();
             return;
@@ -65,19 +65,39 @@ public:
         at[1] = '\n';
         used_ = static_cast<std::size_t>(at + 2 - buffer_);
     }
+    // A source's runs may be read this far past their end when a line of them is put
+    // together by whole blocks (a format file's pieces, texts kept padded).
+    static constexpr std::size_t kCopyBlock = 16;
+    // write_line for runs each of which has kCopyBlock readable bytes from its start
+    // and after its end, an empty run too (its data is never null): each
+    // copied by whole blocks, which may write past its end, where the next run or the
+    // line's end goes (the buffer keeps room past its capacity for the last). The same
+    // bytes and the same writes to the sink as write_line.
+    [[gnu::always_inline]] void write_padded_line(std::same_as<std::string_view> auto... runs) {
+        std::size_t size = (runs.size() + ...);
+        if (size + 2 > kCapacity - used_) {
+            write_line_by_runs(runs...);
+            return;
+        }
+        char* at = buffer_ + used_;
+        ((copy_blocks(at, runs.data(), runs.size()), at += runs.size()), ...);
+        at[0] = '\r';
+        at[1] = '\n';
+        used_ = static_cast<std::size_t>(at + 2 - buffer_);
+    }
     // Bytes already in file form (a held body's), as they stand.
     void write_converted(std::string_view bytes) { write_run(bytes); }
     // Room for bytes in file form read straight into the buffer, at least one byte:
     // size says how many fit; advance() then takes those that came.
     char* room(std::size_t& size) {
-        if (used_ == sizeof buffer_) drain();
-        size = sizeof buffer_ - used_;
+        if (used_ == kCapacity) drain();
+        size = kCapacity - used_;
         return buffer_ + used_;
     }
     void advance(std::size_t size) { used_ += size; }
     // The "\r\n" that ends a line.
     void end_line() {
-        if (sizeof buffer_ - used_ < 2) drain();
+        if (kCapacity - used_ < 2) drain();
         buffer_[used_++] = '\r';
         buffer_[used_++] = '\n';
     }
@@ -116,6 +136,16 @@ private:
             to[size - 1] = from[size - 1];
         }
     }
+    [[gnu::noinline]] void write_line_by_runs(std::same_as<std::string_view> auto... runs) {
+        (write_run(runs), ...);
+        end_line();
+    }
+    // At least one block, so that the common run takes no test before its copy.
+    static void copy_blocks(char* to, const char* from, std::size_t size) {
+        std::memcpy(to, from, kCopyBlock);
+        for (std::size_t done = kCopyBlock; done < size; done += kCopyBlock)
+            std::memcpy(to + done, from + done, kCopyBlock);
+    }
     void write_long_run(std::string_view text);
     void write_lines(std::string_view text);
     // Hands the buffer to the sink and empties it; after a failure it only empties it.
@@ -125,5 +155,7 @@ private:
     bool failed_ = false;
     int error_ = 0;
     std::size_t used_ = 0;
-    char buffer_[1 << 16];
+    // What is handed to the sink at most at once; past it, room for put_blocks.
+    static constexpr std::size_t kCapacity = std::size_t{1} << 16;
+    char buffer_[kCapacity + kCopyBlock];
 };

@@ -122,27 +122,38 @@ TEST(ProcedureWriter, NothingReachesTheSinkAfterTheFirstFailedWrite) {
 // A line handed over whole gives the sink what its runs and line end give one by one:
 // the same bytes in the same writes, the same failure and errno, where the line just
 // fits before the buffer's end, where it misses by a byte or more, and after a failed
-// write. The runs' sizes cross every copy's width.
+// write. The runs' sizes cross every copy's width. A padded line (runs copied by whole
+// blocks, which write past each run) gives the same again.
 TEST(ProcedureWriter, AWholeLineWritesWhatItsRunsAndLineEndWrite) {
-    const std::string text = "@ 12,34 GET BENCH->A_RATHER_LONG_FIELD_NAME PICTURE '999.99' RANGE 1,2 and more after";
+    const std::string text =
+        "@ 12,34 GET BENCH->A_RATHER_LONG_FIELD_NAME PICTURE '999.99' RANGE 1,2 and more after";
+    // The bytes after the text may be read by a padded line's copies.
+    const std::string source = text + "SAY" + std::string(ProcedureWriter::kCopyBlock, '\0');
+    const std::string_view say = std::string_view(source).substr(text.size(), 3);
     const std::vector<std::size_t> sizes = {0, 1, 2, 3, 4, 7, 8, 9, 15, 16, 17, 31, 32, 33, 64, 80};
-    auto run = [&](std::size_t size, std::size_t at) { return std::string_view(text).substr(at % 7, size); };
+    auto run = [&](std::size_t size, std::size_t at) {
+        return std::string_view(source).substr(at % 7, size);
+    };
+    enum class Way { kByRuns, kWhole, kPadded };
     for (std::size_t first : sizes) {
         for (std::size_t second : {std::size_t{0}, std::size_t{5}, std::size_t{17}, std::size_t{33}}) {
             const std::size_t line = first + 3 + second + 2;
             // The filler leaves room for the line and its end, one byte less, two less,
             // none, and one more than it needs.
-            for (std::size_t short_by : {std::size_t{0}, std::size_t{1}, std::size_t{2}, line, std::size_t{0} - 1}) {
+            for (std::size_t short_by :
+                 {std::size_t{0}, std::size_t{1}, std::size_t{2}, line, std::size_t{0} - 1}) {
                 for (int fail_from : {1, 2, 1 << 30}) {
                     const std::size_t filler = kBufferSize - line + short_by;
-                    auto write = [&](ProcedureWriter& out, bool whole) {
+                    auto write = [&](ProcedureWriter& out, Way way) {
                         out.write_run(std::string(filler % kBufferSize, 'f'));
                         if (filler >= kBufferSize) out.write_run(std::string(kBufferSize, 'g'));
                         for (int repeat = 0; repeat < 3; ++repeat) {
                             std::string_view a = run(first, first + repeat);
                             std::string_view b = run(second, second + 1);
-                            if (whole) {
+                            if (way == Way::kWhole) {
                                 out.write_line(a, std::string_view("SAY"), b);
+                            } else if (way == Way::kPadded) {
+                                out.write_padded_line(a, say, b);
                             } else {
                                 out.write_run(a);
                                 out.write_run("SAY");
@@ -150,24 +161,32 @@ TEST(ProcedureWriter, AWholeLineWritesWhatItsRunsAndLineEndWrite) {
                                 out.end_line();
                             }
                         }
-                        out.write_line(std::string_view());
-                        out.write_line(run(first, 0));
+                        if (way == Way::kPadded) {
+                            out.write_padded_line(run(0, 3));
+                            out.write_padded_line(run(first, 0));
+                        } else {
+                            out.write_line(std::string_view());
+                            out.write_line(run(first, 0));
+                        }
                     };
-                    FailingSink by_runs(fail_from);
-                    FailingSink by_lines(fail_from);
-                    auto runs = std::make_unique<ProcedureWriter>(by_runs);
-                    auto lines = std::make_unique<ProcedureWriter>(by_lines);
-                    write(*runs, false);
-                    write(*lines, true);
-                    const std::string where = "runs of " + std::to_string(first) + " and " + std::to_string(second) +
-                                              ", short by " + std::to_string(short_by) + ", failing from write " +
-                                              std::to_string(fail_from);
-                    EXPECT_EQ(lines->buffered(), runs->buffered()) << where;
-                    EXPECT_EQ(lines->failed(), runs->failed()) << where;
-                    EXPECT_EQ(lines->flush(), runs->flush()) << where;
-                    EXPECT_EQ(lines->error(), runs->error()) << where;
-                    EXPECT_EQ(by_lines.sizes, by_runs.sizes) << where;
-                    EXPECT_EQ(by_lines.bytes, by_runs.bytes) << where;
+                    for (Way way : {Way::kWhole, Way::kPadded}) {
+                        FailingSink by_runs(fail_from);
+                        auto runs = std::make_unique<ProcedureWriter>(by_runs);
+                        write(*runs, Way::kByRuns);
+                        FailingSink by_lines(fail_from);
+                        auto lines = std::make_unique<ProcedureWriter>(by_lines);
+                        write(*lines, way);
+                        const std::string where =
+                            std::string(way == Way::kWhole ? "whole" : "padded") + " lines, runs of " +
+                            std::to_string(first) + " and " + std::to_string(second) + ", short by " +
+                            std::to_string(short_by) + ", failing from write " + std::to_string(fail_from);
+                        EXPECT_EQ(lines->buffered(), runs->buffered()) << where;
+                        EXPECT_EQ(lines->failed(), runs->failed()) << where;
+                        EXPECT_EQ(lines->flush(), runs->flush()) << where;
+                        EXPECT_EQ(lines->error(), runs->error()) << where;
+                        EXPECT_EQ(by_lines.sizes, by_runs.sizes) << where;
+                        EXPECT_EQ(by_lines.bytes, by_runs.bytes) << where;
+                    }
                 }
             }
         }
