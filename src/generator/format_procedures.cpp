@@ -16,11 +16,48 @@
 
 namespace {
 
+// Runs from the format file's pieces may be copied by whole blocks.
+static_assert(FormatReader::kReadableAfter >= ProcedureWriter::kCopyBlock);
+
+// A text kept with ProcedureWriter::kCopyBlock bytes of 0 after it, so that a line of
+// it is copied by whole blocks, as the pieces of the format file are.
+class PaddedText {
+public:
+    explicit PaddedText(std::string_view text = {}) : bytes_(text), size_(text.size()) {
+        bytes_.append(ProcedureWriter::kCopyBlock, '\0');
+    }
+    std::string_view text() const { return {bytes_.data(), size_}; }
+
+private:
+    std::string bytes_;
+    std::size_t size_;
+};
+
+// The literal texts of the lines, padded likewise.
+struct PaddedLiteral {
+    char bytes[16 + ProcedureWriter::kCopyBlock];
+    std::size_t size;
+    std::string_view text() const { return {bytes, size}; }
+};
+constexpr PaddedLiteral padded(std::string_view text) {
+    PaddedLiteral literal{{}, text.size()};
+    for (std::size_t i = 0; i < text.size(); ++i) literal.bytes[i] = text[i];
+    return literal;
+}
+constexpr PaddedLiteral kSay = padded("SAY");
+constexpr PaddedLiteral kSaySpaceLen = padded("SAY SPACE(LEN(");
+constexpr PaddedLiteral kCloseBoth = padded("))");
+constexpr PaddedLiteral kNothing = padded("");
+
+// A view the reader leaves empty may have no data: then the padded empty text, so that
+// it can be copied by whole blocks.
+inline std::string_view readable(std::string_view run) { return run.empty() ? kNothing.text() : run; }
+
 // What a blanking SAY writes for a field whose width its type gives: SAY SPACE( the
 // width, the statement's end and the field's name as a comment. Empty for a field
 // blanked by LEN() of its value.
 struct BlankTail {
-    std::string text;
+    PaddedText text;
     bool is_run = true;  // the name, from the data file's header, holds no line feed
 };
 
@@ -29,7 +66,7 @@ BlankTail blank_tail(const FieldDescriptor& field) {
     int width = blank_width(field, false);
     if (width == kNoBlankWidth) return tail;
     std::string_view name = field_name(field);
-    tail.text = "SAY SPACE(" + std::to_string(width) + ")   &&" + std::string(name);
+    tail.text = PaddedText("SAY SPACE(" + std::to_string(width) + ")   &&" + std::string(name));
     tail.is_run = name.find('\n') == std::string_view::npos;
     return tail;
 }
@@ -37,40 +74,47 @@ BlankTail blank_tail(const FieldDescriptor& field) {
 // What every line of a run is written with.
 struct LineContext {
     LineContext(const RunState& run, const VariableNames& variable_names)
-        : names(variable_names), alias(std::string_view(run.alias_prefix)), variable_prefix(run.settings.variable_prefix),
-          prefix_is_run(variable_prefix.find('\n') == std::string_view::npos) {
-        for (int i = 0; i < run.field_table.count; ++i) blank_tails.push_back(blank_tail(names.field(i)));
-    }
-    // The prefix comes from the settings, which may hold a line feed; it is looked for once.
-    void write_variable_prefix(ProcedureWriter& out) const {
-        if (prefix_is_run) out.write_run(variable_prefix);
-        else out.write_output(variable_prefix);
+        : names(variable_names),
+          alias(std::string_view(run.alias_prefix)),
+          variable_prefix(run.settings.variable_prefix),
+          prefix_is_run(variable_prefix.text().find('\n') == std::string_view::npos) {
+        blank_tails.emplace_back();
+        for (int i = 0; i < run.field_table.count; ++i)
+            blank_tails.push_back(blank_tail(names.field(i)));
     }
     const VariableNames& names;
     std::string_view alias;
-    std::string_view variable_prefix;
+    // The prefix comes from the settings, which may hold a line feed; it is looked for once.
+    PaddedText variable_prefix;
     bool prefix_is_run;
-    std::vector<BlankTail> blank_tails;  // made once a run, one a field
+    // Made once a run: one a field, after an empty one for a token that names none.
+    std::vector<BlankTail> blank_tails;
+    const BlankTail& blank_tail_of(int field) const {
+        return blank_tails[static_cast<std::size_t>(field) + 1];
+    }
 };
 
-// Copies the line, its first alias prefix from the stop letter on (found by the
-// line's reader) replaced by the variable prefix, and ends it: a piece that came
-// without a line feed gets one, so that the next output line does not run on. The
-// piece holds no line feed but its last byte, so its text goes over in runs.
-inline void write_with_variable(const LineContext& context, ProcedureWriter& out, const FormatLine& line) {
-    std::string_view text = without_line_feed(line.piece);
-    if (line.alias == kNoPosition) {
-        out.write_line(text);
+// The line's text (the piece without its line feed), its first alias prefix from the
+// stop letter on (found by the line's reader) replaced by the variable prefix, and
+// ended: a piece that came without a line feed gets one, so that the next output line
+// does not run on.
+[[gnu::always_inline]] inline void write_with_variable(const LineContext& context, ProcedureWriter& out,
+                                                       std::string_view text, std::size_t alias) {
+    if (alias == kNoPosition) {
+        out.write_padded_line(text);
         return;
     }
-    std::string_view before = text.substr(0, line.alias);
-    std::string_view after = text.substr(line.alias + context.alias.size());
+    // The reader found the whole alias in the text.
+    std::string_view before(text.data(), alias);
+    std::size_t after_alias = alias + context.alias.size();
+    std::string_view after(text.data() + after_alias, text.size() - after_alias);
+    std::string_view prefix = context.variable_prefix.text();
     if (context.prefix_is_run) {
-        out.write_line(before, context.variable_prefix, after);
+        out.write_padded_line(before, prefix, after);
         return;
     }
     out.write_run(before);
-    out.write_output(context.variable_prefix);
+    out.write_output(prefix);
     out.write_run(after);
     out.end_line();
 }
@@ -78,49 +122,75 @@ inline void write_with_variable(const LineContext& context, ProcedureWriter& out
 // The blanking SAY for the field a GET names (-1 for none) after the line's start: as
 // wide as its type says, else as wide as whatever the token names, so the line stays a
 // valid statement.
-inline void write_blank_say(const LineContext& context, ProcedureWriter& out, std::string_view start, int field,
-                            std::string_view token) {
-    const BlankTail* tail = field < 0 ? nullptr : &context.blank_tails[static_cast<std::size_t>(field)];
-    if (tail == nullptr || tail->text.empty()) {
-        out.write_line(start, std::string_view("SAY SPACE(LEN("), token, std::string_view("))"));
-    } else if (tail->is_run) {
-        out.write_line(start, std::string_view(tail->text));
+[[gnu::always_inline]] inline void write_blank_say(const LineContext& context, ProcedureWriter& out,
+                                                   std::string_view start, int field, std::string_view token) {
+    const BlankTail& tail = context.blank_tail_of(field);
+    std::string_view text = tail.text.text();
+    if (text.empty()) {
+        out.write_padded_line(start, kSaySpaceLen.text(), readable(token), kCloseBoth.text());
+    } else if (tail.is_run) {
+        out.write_padded_line(start, text);
     } else {
         out.write_run(start);
-        out.write_output(tail->text);
+        out.write_output(text);
         out.end_line();
     }
 }
 
-// What each procedure writes for one line of the format file.
-inline void editdata_line(const LineContext& context, const FormatLine& line, ProcedureWriter& out) {
-    if (line.stop_letter() == 'G') write_with_variable(context, out, line);
+// The procedures a line is written for, a bit each by FormatProcedure.
+constexpr unsigned procedure_bit(FormatProcedure procedure) { return 1u << static_cast<int>(procedure); }
+constexpr unsigned kAllFour = 0xf;
+
+// What the procedures in `kFor` write for one line of the format file, each to its
+// writer (writers[procedure]). What the line is, is told once from its stop letters,
+// read before anything is written.
+template <unsigned kFor>
+inline void write_format_line(const LineContext& context, const FormatLine& line,
+                              ProcedureWriter* const* writers) {
+    char stop = line.stop_letter();
+    char screen_stop = line.screen_stop_letter();
+    std::string_view text = without_line_feed(line.piece);
+    if constexpr ((kFor & procedure_bit(FormatProcedure::kDispscrn)) != 0) {
+        ProcedureWriter& dispscrn = *writers[static_cast<int>(FormatProcedure::kDispscrn)];
+        if (screen_stop == 'T') dispscrn.write_padded_line(text);
+        else if (screen_stop == 'S') write_with_variable(context, dispscrn, text, line.alias);
+    }
+    if (stop != 'G') return;
+    std::string_view start(line.piece.data(), line.stop);
+    if constexpr ((kFor & procedure_bit(FormatProcedure::kEditdata)) != 0)
+        write_with_variable(context, *writers[static_cast<int>(FormatProcedure::kEditdata)], text, line.alias);
+    if constexpr ((kFor & procedure_bit(FormatProcedure::kBlnkdisp)) != 0)
+        write_blank_say(context, *writers[static_cast<int>(FormatProcedure::kBlnkdisp)], start,
+                        line.field, line.token);
+    if constexpr ((kFor & procedure_bit(FormatProcedure::kDispdat)) != 0)
+        writers[static_cast<int>(FormatProcedure::kDispdat)]->write_padded_line(
+            start, kSay.text(), readable(line.say_clauses));
 }
 
-inline void dispscrn_line(const LineContext& context, const FormatLine& line, ProcedureWriter& out) {
-    char letter = line.screen_stop_letter();
-    if (letter == 'T') out.write_line(without_line_feed(line.piece));
-    else if (letter == 'S') write_with_variable(context, out, line);
-}
-
-inline void blnkdisp_line(const LineContext& context, const FormatLine& line, ProcedureWriter& out) {
-    if (line.stop_letter() == 'G') write_blank_say(context, out, line.text.substr(0, line.stop), line.field, line.token);
-}
-
-inline void dispdat_line(const LineContext&, const FormatLine& line, ProcedureWriter& out) {
-    if (line.stop_letter() == 'G') out.write_line(line.text.substr(0, line.stop), std::string_view("SAY"), line.say_clauses);
-}
-
-using LineWriter = void (*)(const LineContext&, const FormatLine&, ProcedureWriter&);
-constexpr LineWriter kLineWriters[] = {editdata_line, dispscrn_line, blnkdisp_line, dispdat_line};
-
-void write_body(const RunState& run, const VariableNames& names, ProcedureWriter& out, std::FILE* format,
-                FormatProcedure procedure) {
-    LineWriter write_line = kLineWriters[static_cast<int>(procedure)];
+template <FormatProcedure kProcedure>
+void write_procedure_body(const RunState& run, const VariableNames& names, ProcedureWriter& out,
+                          std::FILE* format) {
+    ProcedureWriter* writers[4] = {};
+    writers[static_cast<int>(kProcedure)] = &out;
     LineContext context(run, names);
     FormatLineReader reader(format, run, names);
     FormatLine line;
-    while (reader.next(line) && !out.failed()) write_line(context, line, out);
+    while (reader.next(line) && !out.failed())
+        write_format_line<procedure_bit(kProcedure)>(context, line, writers);
+}
+
+void write_body(const RunState& run, const VariableNames& names, ProcedureWriter& out, std::FILE* format,
+                FormatProcedure procedure) {
+    switch (procedure) {
+    case FormatProcedure::kEditdata:
+        return write_procedure_body<FormatProcedure::kEditdata>(run, names, out, format);
+    case FormatProcedure::kDispscrn:
+        return write_procedure_body<FormatProcedure::kDispscrn>(run, names, out, format);
+    case FormatProcedure::kBlnkdisp:
+        return write_procedure_body<FormatProcedure::kBlnkdisp>(run, names, out, format);
+    case FormatProcedure::kDispdat:
+        return write_procedure_body<FormatProcedure::kDispdat>(run, names, out, format);
+    }
 }
 
 // The textual rules' bodies: each line of the file scanned once, for all four.
@@ -132,12 +202,8 @@ public:
         LineContext context(run_, names_);
         FormatLineReader reader(format, run_, names_);
         FormatLine line;
-        while (reader.next(line) && !writers[0]->failed()) {
-            editdata_line(context, line, *writers[0]);
-            dispscrn_line(context, line, *writers[1]);
-            blnkdisp_line(context, line, *writers[2]);
-            dispdat_line(context, line, *writers[3]);
-        }
+        while (reader.next(line) && !writers[0]->failed())
+            write_format_line<kAllFour>(context, line, writers);
     }
     void write_one(FormatProcedure procedure, std::FILE* format, ProcedureWriter& out) override {
         write_body(run_, names_, out, format, procedure);
@@ -167,7 +233,8 @@ void write_format_procedures(const RunState& run, ProcedureWriter& out, Generati
     if (!out.failed()) {
         write_format_procedure_start(run, out, FormatProcedure::kEditdata);
         if (format != nullptr) {
-            ProcedureWriter* const writers[4] = {&out, &held[0]->writer(), &held[1]->writer(), &held[2]->writer()};
+            ProcedureWriter* const writers[4] = {&out, &held[0]->writer(), &held[1]->writer(),
+                                                 &held[2]->writer()};
             bodies.write_all(format, writers);
         }
         write_format_procedure_end(out, FormatProcedure::kEditdata);
@@ -185,8 +252,8 @@ void write_format_procedures(const RunState& run, ProcedureWriter& out, Generati
     if (format != nullptr) std::fclose(format);
 }
 
-void write_textual_format_procedures(const RunState& run, const VariableNames& names, ProcedureWriter& out,
-                                     GenerationReport& report) {
+void write_textual_format_procedures(const RunState& run, const VariableNames& names,
+                                     ProcedureWriter& out, GenerationReport& report) {
     TextualBodies bodies(run, names);
     write_format_procedures(run, out, report, bodies);
 }
