@@ -2,6 +2,7 @@
 // time, all four from one reading of the file.
 #include <cerrno>
 #include <charconv>
+#include <concepts>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -20,6 +21,8 @@
 #include "generator/procedure_frame.h"
 
 namespace {
+
+using namespace std::string_view_literals;
 
 std::size_t offset_in(std::string_view text, std::string_view part) {
     return static_cast<std::size_t>(part.data() - text.data());
@@ -46,49 +49,59 @@ struct StatementFacts {
     // Its GET names nothing the procedures can use, or its SAY a name that is no
     // dBase III name: the statement is left out.
     bool left_out = false;
-    // Where its GET's value stands, as the start of the SAY that takes the GET's place:
-    // alone, at the GET's own place; after a quoted SAY text at fixed numbers, one
-    // column past the text; after any other SAY, one column past wherever that SAY,
-    // written again as it stands, leaves the cursor.
-    enum class Place { kAtGet, kPastText, kPastSay } place = Place::kAtGet;
-    Decimal column_past_text;  // for kPastText
-    // For kAtGet, "@ row,column " as the statement itself begins, or empty; for
-    // kPastText, "@ row," so.
-    std::string_view place_as_written;
-    // Its GET's PICTURE taken apart, for EDITDATA and BLNKDISP alike.
+    // The start of the SAY that takes a GET's place, as one run: alone, "@ row,column "
+    // at the GET's own place; after a quoted SAY text at fixed numbers, one column past
+    // the text; after any other SAY, "@ ROW(),COL()+1 " on the line after that SAY,
+    // written again as it stands (place_after_say).
+    std::string_view place;
+    bool place_after_say = false;
+    std::string made_place;  // the place where the statement's own text does not begin with it
+    // Its GET's PICTURE taken apart, for EDITDATA and BLNKDISP alike; picture is read
+    // only where picture_literal.
     bool picture_literal = false;  // one quoted text
     PictureParts picture;
 };
+
+// Where a GET's value stands (StatementFacts::place): most often the statement's own
+// "@ row,column ", taken where it lies.
+void learn_place(const FormatStatement& statement, StatementFacts& facts) {
+    std::string_view text = statement.text;
+    std::string_view row = statement.row;
+    std::string_view column = statement.column;
+    const char* row_end = row.data() + row.size();
+    bool row_as_written = text.size() > 2 && text[1] == ' ' && row.data() == text.data() + 2 &&
+                          text.data() + text.size() > row_end && *row_end == ',';
+    facts.place_after_say = false;
+    std::string& made = facts.made_place;
+    unsigned long number = 0;
+    if (!statement.has_say) {
+        std::size_t past_column = offset_in(text, column) + column.size();
+        if (row_as_written && column.data() == row_end + 1 && past_column < text.size() && text[past_column] == ' ') {
+            facts.place = text.substr(0, past_column + 1);
+            return;
+        }
+        made.assign("@ ").append(row).append(",").append(column).append(" ");
+    } else if (statement.say_is_text && is_number(row) && is_number(column) &&
+               std::from_chars(column.data(), column.data() + column.size(), number).ec == std::errc{}) {
+        if (row_as_written) made.assign(text.substr(0, offset_in(text, row) + row.size() + 1));
+        else made.assign("@ ").append(row).append(",");
+        made.append(Decimal(number + statement.say_text.size() + 1).text()).append(" ");
+    } else {
+        facts.place = "@ ROW(),COL()+1 ";
+        facts.place_after_say = true;
+        return;
+    }
+    facts.place = made;
+}
 
 // What the bodies ask of a GET: what it names, where its value stands, its PICTURE.
 void learn_get(const VariableNames& names, const FormatStatement& statement, StatementFacts& facts) {
     facts.target = names.get_target(statement.get_name);
     facts.left_out = facts.left_out || facts.target.names == VariableNames::Names::kLeftOut;
-    facts.picture = {};
     facts.picture_literal = statement.get_picture_is_text;
     if (facts.picture_literal)
         split_picture_text(statement.get_picture.substr(1, statement.get_picture.size() - 2), facts.picture);
-    unsigned long column = 0;
-    std::string_view digits = statement.column;
-    std::string_view text = statement.text;
-    const char* row_end = statement.row.data() + statement.row.size();
-    bool row_as_written = text.size() > 2 && text[1] == ' ' && statement.row.data() == text.data() + 2 &&
-                          text.data() + text.size() > row_end && *row_end == ',';
-    facts.place_as_written = {};
-    if (!statement.has_say) {
-        facts.place = StatementFacts::Place::kAtGet;
-        std::size_t past_column = offset_in(text, statement.column) + statement.column.size();
-        if (row_as_written && statement.column.data() == row_end + 1 && past_column < text.size() &&
-            text[past_column] == ' ')
-            facts.place_as_written = text.substr(0, past_column + 1);
-    } else if (statement.say_is_text && is_number(statement.row) && is_number(digits) &&
-               std::from_chars(digits.data(), digits.data() + digits.size(), column).ec == std::errc{}) {
-        facts.place = StatementFacts::Place::kPastText;
-        facts.column_past_text = Decimal(column + statement.say_text.size() + 1);
-        if (row_as_written) facts.place_as_written = text.substr(0, offset_in(text, statement.row) + statement.row.size() + 1);
-    } else {
-        facts.place = StatementFacts::Place::kPastSay;
-    }
+    learn_place(statement, facts);
 }
 
 // Most statements are no GET: those are told without a call.
@@ -101,7 +114,10 @@ void learn(const VariableNames& names, const FormatStatement& statement, Stateme
     if (statement.has_get) learn_get(names, statement, facts);
 }
 
-// One procedure's body, to the procedure file or to a held body's writer.
+// One procedure's body, to the procedure file or to a held body's writer. Each line
+// goes out whole, as runs: pieces of the statement's text (which holds no line feed,
+// its lines were joined without them), literal texts, and names made from the
+// header's.
 class MendedBody {
 public:
     MendedBody(const VariableNames& names, ProcedureWriter& out, FormatProcedure procedure)
@@ -113,48 +129,52 @@ public:
         if (procedure == FormatProcedure::kBlnkdisp)
             for (int i = 0; i < names.field_count(); ++i) blanks_by_type_.push_back(blank_by_type(i));
         if (procedure != FormatProcedure::kEditdata) return;
-        for (int i = 0; i < names.field_count(); ++i) templates_.push_back(numeric_template(names.field(i)));
+        for (int i = 0; i < names.field_count(); ++i) {
+            templates_.push_back(numeric_template(names.field(i)));
+            memo_lines_.push_back(is_memo(names.field(i)) ? "* " + names.upper_name(i) + " is a memo field: not edited here"
+                                                          : std::string());
+        }
     }
 
-    // BLNKDISP's share of a GET: the SAY of its blank where its value stands.
+    // BLNKDISP's share of a GET: the SAY of its blank where its value stands, as wide
+    // as DISPDAT shows the value: the PICTURE's template, else the field's width by its
+    // type; a variable's width only its value knows. A width given as a number names
+    // the GET in a comment.
     void write_blanked(const FormatStatement& statement, const StatementFacts& facts) {
-        const std::string* blank = blank_by_type_for(statement, facts);
-        if (blank != nullptr && place_in_one_run(facts)) {
-            out_.write_line(facts.place_as_written, std::string_view(*blank));
+        if (facts.place_after_say) line(statement.say_part);
+        if (const std::string* blank = blank_by_type_for(statement, facts)) {
+            line(facts.place, std::string_view(*blank));
             return;
         }
-        write_place(statement, facts);
-        write_blank(statement, facts);
+        const VariableNames::Target& target = facts.target;
+        if (facts.picture_literal && !facts.picture.tmpl.empty()) {
+            bool field = target.names == VariableNames::Names::kField;
+            line(facts.place, "SAY SPACE("sv, Decimal(facts.picture.tmpl.size()).text(), ")   &&"sv,
+                 field ? std::string_view(names_.upper_name(target.field)) : statement.get_name);
+            return;
+        }
+        std::string_view picture = statement.get_picture;
+        line(facts.place, "SAY SPACE(LEN(TRANSFORM("sv, reference(statement, target), ","sv,
+             picture.empty() ? "''"sv : picture, ")))"sv);
     }
 
     // The SAY statement of DISPSCRN: up to the end of the SAY's PICTURE clause, as
     // written, so its fields are the record's as in BLNKDISP and DISPDAT. ADDREC and
     // EDIT show the screen before BLANK or REC2BUF gives a memory variable its value.
-    void write_say_part(const FormatStatement& statement) { write_line(statement.say_part); }
+    void write_say_part(const FormatStatement& statement) { line(statement.say_part); }
 
     // DISPDAT's share of a GET: the SAY of its value where it stands.
     void write_shown(const FormatStatement& statement, const StatementFacts& facts) {
-        if (place_in_one_run(facts)) {
-            std::string_view ref = reference(statement, facts.target);
-            if (statement.get_picture.empty()) out_.write_line(facts.place_as_written, std::string_view("SAY "), ref);
-            else out_.write_line(facts.place_as_written, std::string_view("SAY "), ref, std::string_view(" PICTURE "),
-                                 statement.get_picture);
-            return;
-        }
-        write_place(statement, facts);
-        out_.write_run("SAY ");
-        write_name(reference(statement, facts.target));
-        write_picture(statement);
-        out_.end_line();
+        if (facts.place_after_say) line(statement.say_part);
+        std::string_view ref = reference(statement, facts.target);
+        if (statement.get_picture.empty()) line(facts.place, "SAY "sv, ref);
+        else line(facts.place, "SAY "sv, ref, " PICTURE "sv, statement.get_picture);
     }
 
-    // A statement's text holds no line feed (its lines were joined without them), so
-    // it and its pieces are written as runs.
-    void write_line(std::string_view text) { out_.write_line(text); }
+    void write_statement_text(const FormatStatement& statement) { line(statement.text); }
 
     void write_not_used(const FormatStatement& statement) {
-        out_.write_line(std::string_view("* format file line "), Decimal(static_cast<unsigned long>(statement.line)).text(),
-                        std::string_view(" not used"));
+        line("* format file line "sv, Decimal(static_cast<unsigned long>(statement.line)).text(), " not used"sv);
     }
 
     // EDITDATA: the statement as written, its SAY expression and the GET's name on the
@@ -164,10 +184,7 @@ public:
         const VariableNames::Target& target = facts.target;
         bool field = target.names == VariableNames::Names::kField;
         if (field && is_memo(names_.field(target.field))) {
-            out_.write_run("* ");
-            write_name(names_.upper_name(target.field));
-            out_.write_run(" is a memo field: not edited here");
-            out_.end_line();
+            line(std::string_view(memo_lines_[static_cast<std::size_t>(target.field)]));
             return;
         }
         std::string_view text = statement.text;
@@ -179,82 +196,42 @@ public:
             at = expression + statement.say_expression.size();
         }
         if (!field) {
-            write_line(text.substr(at));
+            line(text.substr(at));
             return;
         }
         std::size_t name = offset_in(text, statement.get_name);
-        out_.write_run(text.substr(at, name - at));
-        write_name(names_.variable(target.field));
+        std::string_view before = text.substr(at, name - at);
+        std::string_view variable = names_.variable(target.field);
         at = name + statement.get_name.size();
-        const std::string& tmpl = templates_[static_cast<std::size_t>(target.field)];
+        std::string_view tmpl = templates_[static_cast<std::size_t>(target.field)];
         const PictureParts& parts = facts.picture;
         bool no_template = statement.get_picture.empty() || (facts.picture_literal && parts.template_blank);
         if (tmpl.empty() || !no_template) {
-            write_line(text.substr(at));
+            line(before, variable, text.substr(at));
             return;
         }
         // A number's GET without a template offers no decimals and takes any width: the
         // field's template goes in, after the name or in the PICTURE's place for one.
         if (statement.get_picture.empty()) {
-            out_.write_output(" PICTURE '");
-            out_.write_run(tmpl);
-            out_.write_output("'");
-            write_line(text.substr(at));
+            line(before, variable, " PICTURE '"sv, tmpl, "'"sv, text.substr(at));
             return;
         }
         std::size_t start = offset_in(text, parts.tmpl);
-        out_.write_run(text.substr(at, start - at));
-        if (!parts.function.empty() && text[start - 1] != ' ') out_.write_output(" ");  // '@Z ' has its blank
-        out_.write_run(tmpl);
-        write_line(text.substr(start + parts.tmpl.size()));
+        bool own_blank = parts.function.empty() || text[start - 1] == ' ';  // '@Z ' has its blank
+        line(before, variable, text.substr(at, start - at), own_blank ? ""sv : " "sv, tmpl,
+             text.substr(start + parts.tmpl.size()));
     }
 
 private:
-    // A name made from the header's: a field's, its variable, its reference. The fuzz
-    // target's field names hold line feeds; a real table's do not, and then each is
-    // written as a run.
-    void write_name(std::string_view name) {
-        if (names_hold_line_feeds_) out_.write_output(name);
-        else out_.write_run(name);
-    }
-
-    // The start of the SAY that takes a GET's place is one run of the statement's own
-    // text, and the names hold no line feed: the line goes to the writer whole.
-    bool place_in_one_run(const StatementFacts& facts) const {
-        return facts.place == StatementFacts::Place::kAtGet && !facts.place_as_written.empty() &&
-               !names_hold_line_feeds_;
-    }
-
-    // The start of the SAY that takes a GET's place (StatementFacts::place).
-    void write_place(const FormatStatement& statement, const StatementFacts& facts) {
-        switch (facts.place) {
-        case StatementFacts::Place::kAtGet:
-            if (!facts.place_as_written.empty()) {
-                out_.write_run(facts.place_as_written);
-                return;
-            }
-            out_.write_run("@ ");
-            out_.write_run(statement.row);
-            out_.write_run(",");
-            out_.write_run(statement.column);
-            out_.write_run(" ");
-            return;
-        case StatementFacts::Place::kPastText:
-            if (!facts.place_as_written.empty()) {
-                out_.write_run(facts.place_as_written);
-            } else {
-                out_.write_run("@ ");
-                out_.write_run(statement.row);
-                out_.write_run(",");
-            }
-            out_.write_run(facts.column_past_text.text());
-            out_.write_run(" ");
-            return;
-        case StatementFacts::Place::kPastSay:
-            write_line(statement.say_part);
-            out_.write_run("@ ROW(),COL()+1 ");
+    // One line of runs. The fuzz target's field names hold line feeds; a real table's
+    // do not, and then the line goes to the writer whole.
+    void line(std::same_as<std::string_view> auto... runs) {
+        if (!names_hold_line_feeds_) {
+            out_.write_line(runs...);
             return;
         }
+        (out_.write_output(runs), ...);
+        out_.end_line();
     }
 
     // EDITDATA's SAY expression on the memory variables; a quoted text names no field.
@@ -284,48 +261,6 @@ private:
         return statement.get_name;
     }
 
-    void write_picture(const FormatStatement& statement) {
-        if (statement.get_picture.empty()) return;
-        out_.write_run(" PICTURE ");
-        out_.write_run(statement.get_picture);
-    }
-
-    void write_transform_width(std::string_view reference, std::string_view picture) {
-        out_.write_run("LEN(TRANSFORM(");
-        write_name(reference);
-        out_.write_run(",");
-        out_.write_run(picture.empty() ? std::string_view("''") : picture);
-        out_.write_run("))");
-    }
-
-    // BLNKDISP: as wide as DISPDAT shows the value: the PICTURE's template, else the
-    // field's width by its type; a variable's width only its value knows. A width
-    // given as a number names the GET in a comment.
-    void write_blank(const FormatStatement& statement, const StatementFacts& facts) {
-        const VariableNames::Target& target = facts.target;
-        std::string_view ref = reference(statement, target);
-        bool field = target.names == VariableNames::Names::kField;
-        std::string_view picture = statement.get_picture;
-        const PictureParts& parts = facts.picture;
-        bool literal = facts.picture_literal;  // and so not empty
-        if (const std::string* blank = blank_by_type_for(statement, facts)) {
-            write_name(*blank);
-            out_.end_line();
-            return;
-        }
-        out_.write_run("SAY SPACE(");
-        if (literal && !parts.tmpl.empty()) {
-            out_.write_run(Decimal(parts.tmpl.size()).text());
-            out_.write_run(")   &&");
-            if (field) write_name(names_.upper_name(target.field));
-            else out_.write_run(statement.get_name);
-        } else {
-            write_transform_width(ref, picture);
-            out_.write_run(")");
-        }
-        out_.end_line();
-    }
-
     // The blank by type where a GET names a field and its PICTURE gives no template,
     // else null.
     const std::string* blank_by_type_for(const FormatStatement& statement, const StatementFacts& facts) const {
@@ -347,7 +282,8 @@ private:
     std::vector<std::string> blanks_by_type_;  // BLNKDISP's, by field
     bool names_hold_line_feeds_ = false;
     std::string scratch_;
-    std::vector<std::string> templates_;  // EDITDATA's: each field's numeric template, or ""
+    std::vector<std::string> templates_;   // EDITDATA's: each field's numeric template, or ""
+    std::vector<std::string> memo_lines_;  // EDITDATA's line for a memo field's GET, by field
 };
 
 // What EDITDATA, BLNKDISP and DISPDAT write of a GET, and DISPSCRN of its SAY.
@@ -370,7 +306,7 @@ void write_statement(MendedBody* const (&bodies)[4], const FormatStatement& stat
     case StatementKind::kOther: return;
     case StatementKind::kNotUnderstood: break;
     case StatementKind::kScreen:
-        if (dispscrn != nullptr) dispscrn->write_line(statement.text);
+        if (dispscrn != nullptr) dispscrn->write_statement_text(statement);
         return;
     case StatementKind::kSayGet:
         if (facts.left_out) break;
