@@ -6,11 +6,13 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
+#include "ascii.h"
 #include "settings/run_state.h"
 
 // A prefixed field name longer than this is listed in the plain procedure file's error
@@ -35,7 +37,13 @@ public:
     // table's alias); a memory variable (M->name, or any other dBase name) or another
     // table's field (another alias, then a dBase name), both kept as written; or
     // nothing the procedures can use.
-    Target get_target(std::string_view token) const;
+    Target get_target(std::string_view token) const {
+        // Most GETs name a field of this table after its alias. Where the alias can be
+        // taken neither for M nor for two names, the first arrow is then the one after
+        // it, and no search for it is needed.
+        if (alias_stands_alone_ && own_alias_at(token)) return field_target(field_by_key(token.substr(alias_.size() + 2)));
+        return other_target(token);
+    }
 
     // The field as the procedures write it: its name in capitals after the alias, or
     // alone where the data file's name is no dBase name.
@@ -46,7 +54,7 @@ public:
     // A memo field has no variable, nor under --mend a field whose name is no dBase
     // name: no procedure names that one.
     bool has_variable(int field) const { return !is_memo(this->field(field)) && !left_out(field); }
-    bool left_out(int field) const { return left_out_[static_cast<std::size_t>(field)]; }
+    bool left_out(int field) const { return field_names_[static_cast<std::size_t>(field)] == Names::kLeftOut; }
     // ADDREC's and EDIT's own variables, under --mend renamed where a field or a
     // variable would be taken for them.
     const std::string& own_option() const { return own_[0]; }
@@ -82,24 +90,101 @@ private:
     // makes it unique. Then ADDREC's and EDIT's own by the same rule.
     void name_variables();
 
-    // A name of at most a field name's length as a key: its capitals, and its length.
-    // Two names have one key exactly when they are the same ignoring case.
-    struct NameKey {
+    // A name of at most a field name's length as two words read by moves of a fixed
+    // size that overlap as needed (its first, middle and last byte where it is shorter
+    // than four), and its length: together they hold every byte of it.
+    struct NameWords {
         std::uint64_t first = 0;
         std::uint64_t last = 0;
         std::size_t size = 0;
-        bool operator==(const NameKey&) const = default;
+        bool operator==(const NameWords&) const = default;
     };
-    static NameKey key_of(std::string_view name);
-    // True when text[at] begins `alias->` for this table's alias, in any case.
-    bool own_alias_at(std::string_view text, std::size_t at) const;
-    // find_field's work, inline where a GET's name is found.
-    int field_by_key(std::string_view name) const;
-    static std::size_t slot_of(const NameKey& key);  // the same for a name in any case
+    // Each field's name as the header holds it, and in capitals: the same for two
+    // names exactly when they are the same ignoring case.
+    struct FieldKey {
+        NameWords exact;
+        NameWords capitals;
+    };
+    template <typename Word>
+    static std::uint64_t word_at(const char* p) {
+        Word word;
+        std::memcpy(&word, p, sizeof word);
+        return word;
+    }
+    // Eight bytes of a name at once, a to z made capitals: the bytes under 0x80 whose
+    // low seven bits lie from 'a' to 'z' lose their 0x20 bit; no lane carries into the
+    // next.
+    static std::uint64_t in_capitals8(std::uint64_t word) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101u;
+        constexpr std::uint64_t kHigh = 0x8080808080808080u;
+        std::uint64_t low = word & ~kHigh;
+        std::uint64_t from_a = low + (0x80 - 'a') * kOnes;
+        std::uint64_t past_z = low + (0x80 - 'z' - 1) * kOnes;
+        std::uint64_t lower = from_a & ~past_z & ~word & kHigh;
+        return word ^ (lower >> 2);
+    }
+    static NameWords words_of(std::string_view name) {
+        const char* p = name.data();
+        std::size_t size = name.size();
+        if (size >= 8) return {word_at<std::uint64_t>(p), word_at<std::uint64_t>(p + size - 8), size};
+        if (size >= 4) return {word_at<std::uint32_t>(p), word_at<std::uint32_t>(p + size - 4), size};
+        if (size == 0) return {};
+        return {static_cast<std::uint64_t>(static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[size / 2]) << 8 |
+                                           static_cast<unsigned char>(p[size - 1]) << 16),
+                0, size};
+    }
+    static NameWords capitals_of(const NameWords& words) {
+        return {in_capitals8(words.first), in_capitals8(words.last), words.size};
+    }
+    // The slot a name's probe begins at, the same for the name in any case: the words
+    // hashed with the 0x20 bit of every byte set, which a letter's two cases share.
+    static std::size_t slot_of(const NameWords& words) {
+        constexpr std::uint64_t kCaseBits = 0x2020202020202020u;
+        std::uint64_t h = ((words.last | kCaseBits) * 0x9E3779B97F4A7C15u) ^ (words.first | kCaseBits) ^ words.size;
+        h *= 0xFF51AFD7ED558CCDu;
+        return (h >> 40) & (kSlots - 1);
+    }
+    // This table's field of that name ignoring case, or -1: a name in capitals, as most
+    // are, is its own key, and only another is made capitals.
+    [[gnu::always_inline]] int field_by_key(std::string_view name) const {
+        if (name.size() > static_cast<std::size_t>(kFieldNameBytes)) return -1;
+        NameWords words = words_of(name);
+        std::size_t start = slot_of(words);
+        int field = field_along(start, words);
+        if (field >= 0) return field;
+        NameWords capitals = capitals_of(words);
+        return capitals == words ? -1 : field_along(start, capitals);
+    }
+    // The field whose name in capitals has those words, along the probe from start.
+    int field_along(std::size_t start, const NameWords& capitals) const {
+        for (std::size_t at = start; slots_[at] >= 0; at = (at + 1) & (kSlots - 1))
+            if (keys_[static_cast<std::size_t>(slots_[at])].capitals == capitals) return slots_[at];
+        return -1;
+    }
+    Target field_target(int field) const {
+        if (field < 0) return {};
+        return {field_names_[static_cast<std::size_t>(field)], field};
+    }
+    // True when the token begins `alias->` for this table's alias, in any case; the
+    // arrow first: most names after another alias, or none, fail there.
+    bool own_alias_at(std::string_view token) const {
+        std::size_t size = alias_.size();
+        if (size == 0 || token.size() < size + 2) return false;
+        const char* alias = token.data();
+        // in_capitals8 leaves every byte but a to z as it is, so on the alias's capitals
+        // it matches just what same_ignoring_case matches.
+        if (alias_mask_ != 0 && token.size() >= sizeof alias_word_) {
+            std::uint64_t word = word_at<std::uint64_t>(alias) & alias_mask_;
+            return word == alias_word_ || (in_capitals8(word) & alias_mask_) == alias_word_;
+        }
+        return alias[size] == '-' && alias[size + 1] == '>' && same_ignoring_case({alias, size}, alias_);
+    }
+    // get_target's answer for a token that does not begin with this table's alias
+    // standing alone.
+    Target other_target(std::string_view token) const;
 
     const RunState& run_;
-    std::vector<std::string_view> names_;  // each field's name as the header holds it
-    std::vector<NameKey> keys_;            // and its key
+    std::vector<FieldKey> keys_;
     // Every field by its name in any case, in table order along its probe chain, so
     // both finds meet the first of several fields first: twice as many slots as fields
     // can be, so a lookup ends after a few.
@@ -115,7 +200,7 @@ private:
     std::vector<std::string> upper_names_;
     std::vector<std::string> variables_;
     std::vector<std::string> references_;
-    std::vector<bool> left_out_;
+    std::vector<Names> field_names_;  // what a GET of each field names: kField, or kLeftOut
     std::string own_[3] = {"OPTION", "CORRECT", "RECN"};
     std::vector<std::string> changes_;
     std::unordered_set<std::string> created_;  // the keys of every variable the procedures create
