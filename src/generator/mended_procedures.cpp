@@ -43,12 +43,9 @@ private:
     std::size_t length_ = 0;
 };
 
-// What the four procedures ask of a statement, worked out once for all of them.
+// What the four procedures ask of a GET, worked out once for all of them.
 struct StatementFacts {
-    VariableNames::Target target;  // what its GET names, when it has one
-    // Its GET names nothing the procedures can use, or its SAY a name that is no
-    // dBase III name: the statement is left out.
-    bool left_out = false;
+    VariableNames::Target target;  // what its GET names
     // The start of the SAY that takes a GET's place, as one run: alone, "@ row,column "
     // at the GET's own place; after a quoted SAY text at fixed numbers, one column past
     // the text; after any other SAY, "@ ROW(),COL()+1 " on the line after that SAY,
@@ -97,21 +94,15 @@ void learn_place(const FormatStatement& statement, StatementFacts& facts) {
 // What the bodies ask of a GET: what it names, where its value stands, its PICTURE.
 void learn_get(const VariableNames& names, const FormatStatement& statement, StatementFacts& facts) {
     facts.target = names.get_target(statement.get_name);
-    facts.left_out = facts.left_out || facts.target.names == VariableNames::Names::kLeftOut;
     facts.picture_literal = statement.get_picture_is_text;
     if (facts.picture_literal)
         split_picture_text(statement.get_picture.substr(1, statement.get_picture.size() - 2), facts.picture);
     learn_place(statement, facts);
 }
 
-// Most statements are no GET: those are told without a call.
-void learn(const VariableNames& names, const FormatStatement& statement, StatementFacts& facts) {
-    facts.target = {};
-    facts.left_out = false;
-    if (statement.kind != StatementKind::kSayGet) return;
-    facts.left_out =
-        statement.has_say && !statement.say_is_text && !first_no_dbase_name(statement.say_expression).empty();
-    if (statement.has_get) learn_get(names, statement, facts);
+// A SAY of a name that is no dBase III name leaves its statement out.
+bool say_left_out(const FormatStatement& statement) {
+    return statement.has_say && !statement.say_is_text && !first_no_dbase_name(statement.say_expression).empty();
 }
 
 // One procedure's body, to the procedure file or to a held body's writer. Each line
@@ -299,8 +290,11 @@ void write_get(MendedBody* const (&bodies)[4], const FormatStatement& statement,
 }
 
 // What each of the four bodies writes of one statement, told once for those being
-// written: each procedure's body, by FormatProcedure, or null.
-void write_statement(MendedBody* const (&bodies)[4], const FormatStatement& statement, const StatementFacts& facts) {
+// written: each procedure's body, by FormatProcedure, or null. What they ask of a GET
+// is learnt into facts. A GET that names nothing the procedures can use leaves its
+// statement out.
+void write_statement(MendedBody* const (&bodies)[4], const VariableNames& names, const FormatStatement& statement,
+                     StatementFacts& facts) {
     MendedBody* dispscrn = bodies[static_cast<int>(FormatProcedure::kDispscrn)];
     switch (statement.kind) {
     case StatementKind::kOther: return;
@@ -309,9 +303,14 @@ void write_statement(MendedBody* const (&bodies)[4], const FormatStatement& stat
         if (dispscrn != nullptr) dispscrn->write_statement_text(statement);
         return;
     case StatementKind::kSayGet:
-        if (facts.left_out) break;
-        if (statement.has_get) write_get(bodies, statement, facts);
-        else if (dispscrn != nullptr) dispscrn->write_say_part(statement);
+        if (say_left_out(statement)) break;
+        if (!statement.has_get) {
+            if (dispscrn != nullptr) dispscrn->write_say_part(statement);
+            return;
+        }
+        learn_get(names, statement, facts);
+        if (facts.target.names == VariableNames::Names::kLeftOut) break;
+        write_get(bodies, statement, facts);
         return;
     }
     for (MendedBody* body : bodies)
@@ -333,8 +332,7 @@ public:
         FormatStatement statement;
         StatementFacts facts;
         while (reader.next(statement) && !writers[0]->failed()) {
-            learn(names_, statement, facts);
-            write_statement(bodies, statement, facts);
+            write_statement(bodies, names_, statement, facts);
         }
     }
 
@@ -346,8 +344,7 @@ public:
         FormatStatement statement;
         StatementFacts facts;
         while (reader.next(statement) && !out.failed()) {
-            learn(names_, statement, facts);
-            write_statement(bodies, statement, facts);
+            write_statement(bodies, names_, statement, facts);
         }
     }
 
