@@ -37,7 +37,7 @@ public:
     // table's alias); a memory variable (M->name, or any other dBase name) or another
     // table's field (another alias, then a dBase name), both kept as written; or
     // nothing the procedures can use.
-    Target get_target(std::string_view token) const {
+    [[gnu::always_inline]] Target get_target(std::string_view token) const {
         // Most GETs name a field of this table after its alias. Where the alias can be
         // taken neither for M nor for two names, the first arrow is then the one after
         // it, and no search for it is needed.

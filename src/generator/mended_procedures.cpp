@@ -5,6 +5,7 @@
 #include <concepts>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -144,9 +145,7 @@ public:
                  field ? std::string_view(names_.upper_name(target.field)) : statement.get_name);
             return;
         }
-        std::string_view picture = statement.get_picture;
-        line(facts.place, "SAY SPACE(LEN(TRANSFORM("sv, reference(statement, target), ","sv,
-             picture.empty() ? "''"sv : picture, ")))"sv);
+        write_blank_of_value(statement, facts);
     }
 
     // The SAY statement of DISPSCRN: up to the end of the SAY's PICTURE clause, as
@@ -180,12 +179,7 @@ public:
         }
         std::string_view text = statement.text;
         std::size_t at = 0;
-        if (statement.has_say) {
-            std::size_t expression = offset_in(text, statement.say_expression);
-            out_.write_run(text.substr(0, expression));
-            write_say_expression(statement);
-            at = expression + statement.say_expression.size();
-        }
+        if (statement.has_say) at = write_up_to_say_end(statement);
         if (!field) {
             line(text.substr(at));
             return;
@@ -195,45 +189,68 @@ public:
         std::string_view variable = names_.variable(target.field);
         at = name + statement.get_name.size();
         std::string_view tmpl = templates_[static_cast<std::size_t>(target.field)];
-        const PictureParts& parts = facts.picture;
-        bool no_template = statement.get_picture.empty() || (facts.picture_literal && parts.template_blank);
+        bool no_template = statement.get_picture.empty() || (facts.picture_literal && facts.picture.template_blank);
         if (tmpl.empty() || !no_template) {
             line(before, variable, text.substr(at));
             return;
         }
-        // A number's GET without a template offers no decimals and takes any width: the
-        // field's template goes in, after the name or in the PICTURE's place for one.
+        write_with_template(statement, facts.picture, before, variable, at, tmpl);
+    }
+
+private:
+    // A number's GET without a template offers no decimals and takes any width: the
+    // field's template goes in, after the name (before it, the line up to the name, and
+    // the variable in its place) or in the PICTURE's place for one.
+    [[gnu::noinline]] void write_with_template(const FormatStatement& statement, const PictureParts& parts,
+                                               std::string_view before, std::string_view variable,
+                                               std::size_t past_name, std::string_view tmpl) {
+        std::string_view text = statement.text;
         if (statement.get_picture.empty()) {
-            line(before, variable, " PICTURE '"sv, tmpl, "'"sv, text.substr(at));
+            line(before, variable, " PICTURE '"sv, tmpl, "'"sv, text.substr(past_name));
             return;
         }
         std::size_t start = offset_in(text, parts.tmpl);
         bool own_blank = parts.function.empty() || text[start - 1] == ' ';  // '@Z ' has its blank
-        line(before, variable, text.substr(at, start - at), own_blank ? ""sv : " "sv, tmpl,
+        line(before, variable, text.substr(past_name, start - past_name), own_blank ? ""sv : " "sv, tmpl,
              text.substr(start + parts.tmpl.size()));
     }
 
-private:
+    // BLNKDISP's blank as wide as the GET's value shows by its PICTURE.
+    [[gnu::noinline]] void write_blank_of_value(const FormatStatement& statement, const StatementFacts& facts) {
+        std::string_view picture = statement.get_picture;
+        line(facts.place, "SAY SPACE(LEN(TRANSFORM("sv, reference(statement, facts.target), ","sv,
+             picture.empty() ? "''"sv : picture, ")))"sv);
+    }
+
     // One line of runs. The fuzz target's field names hold line feeds; a real table's
     // do not, and then the line goes to the writer whole.
     void line(std::same_as<std::string_view> auto... runs) {
-        if (!names_hold_line_feeds_) {
+        if (!names_hold_line_feeds_) [[likely]] {
             out_.write_line(runs...);
             return;
         }
-        (out_.write_output(runs), ...);
+        line_of_pieces({runs...});
+    }
+    // Kept apart, so that the lines written whole stay small where they are written.
+    [[gnu::noinline]] void line_of_pieces(std::initializer_list<std::string_view> pieces) {
+        for (std::string_view piece : pieces) out_.write_output(piece);
         out_.end_line();
     }
 
-    // EDITDATA's SAY expression on the memory variables; a quoted text names no field.
-    void write_say_expression(const FormatStatement& statement) {
+    // EDITDATA's statement up to the end of its SAY expression, the expression on the
+    // memory variables (a quoted text names no field); where the text goes on.
+    [[gnu::noinline]] std::size_t write_up_to_say_end(const FormatStatement& statement) {
+        std::string_view text = statement.text;
+        std::size_t expression = offset_in(text, statement.say_expression);
+        out_.write_run(text.substr(0, expression));
         if (statement.say_is_text) {
             out_.write_run(statement.say_expression);
-            return;
+        } else {
+            scratch_.clear();
+            names_.append_with_variables(statement.say_expression, scratch_);
+            out_.write_output(scratch_);
         }
-        scratch_.clear();
-        names_.append_with_variables(statement.say_expression, scratch_);
-        out_.write_output(scratch_);
+        return expression + statement.say_expression.size();
     }
 
     // The template of a numeric field: its integer digits as nines, a point and its
