@@ -25,6 +25,19 @@ public:
     // pieces has it without a call.
     bool next(std::string_view& piece);
 
+    // The same in two steps, for a reader that finds the line feed in a search of its
+    // own: the bytes the next piece is cut from (at most one read and the byte after
+    // it, with kReadableAfter bytes after them readable), then the piece that the line
+    // feed at `line_feed` of them ends (their size for none). kSearchAgain: the end of
+    // the piece is not known yet, more was read, and ahead() has changed.
+    enum class Cut { kPiece, kSearchAgain, kEnd };
+    std::string_view ahead() const {
+        std::size_t available = end_ - start_;
+        // One byte more than a read holds: a piece of kFormatReadMax ends in CR LF there.
+        return {buffer_ + start_, available < kFormatReadMax + 1 ? available : kFormatReadMax + 1};
+    }
+    Cut cut(std::size_t line_feed, std::string_view& piece);
+
 private:
     bool fill();
 
@@ -41,29 +54,36 @@ private:
 // A piece holds no line feed but its last character, so the only CR LF that text mode
 // turns into LF is the one that ends it: its CR becomes the LF in place, and nothing
 // else of the block is moved.
+inline FormatReader::Cut FormatReader::cut(std::size_t line_feed, std::string_view& piece) {
+    char* at = buffer_ + start_;
+    std::size_t available = end_ - start_;
+    std::size_t length = 0;  // the piece as read, in the file's bytes
+    std::size_t shown = 0;   // the piece once its CR LF is LF
+    if (line_feed < ahead().size()) {
+        length = line_feed + 1;
+        shown = length >= 2 && at[length - 2] == '\r' ? length - 1 : length;
+    }
+    if (shown == 0 || shown > kFormatReadMax) {
+        // No line end within one read: a full read, once the byte after it is known
+        // (a CR there may still be half of a CR LF), else the rest at the file's end.
+        if (available <= kFormatReadMax && fill()) return Cut::kSearchAgain;
+        if (available == 0) return Cut::kEnd;
+        length = shown = available < kFormatReadMax ? available : kFormatReadMax;
+    } else if (shown < length) {
+        at[length - 2] = '\n';
+    }
+    piece = std::string_view(at, shown);
+    start_ += length;
+    return Cut::kPiece;
+}
+
 inline bool FormatReader::next(std::string_view& piece) {
     for (;;) {
-        char* at = buffer_ + start_;
-        std::size_t available = end_ - start_;
-        // One byte more than a read holds: a piece of kFormatReadMax ends in CR LF there.
-        std::size_t span = available < kFormatReadMax + 1 ? available : kFormatReadMax + 1;
-        std::size_t length = 0;  // the piece as read, in the file's bytes
-        std::size_t shown = 0;   // the piece once its CR LF is LF
-        if (const void* line_feed = std::memchr(at, '\n', span)) {
-            length = static_cast<std::size_t>(static_cast<const char*>(line_feed) - at) + 1;
-            shown = length >= 2 && at[length - 2] == '\r' ? length - 1 : length;
-        }
-        if (shown == 0 || shown > kFormatReadMax) {
-            // No line end within one read: a full read, once the byte after it is known
-            // (a CR there may still be half of a CR LF), else the rest at the file's end.
-            if (available <= kFormatReadMax && fill()) continue;
-            if (available == 0) return false;
-            length = shown = available < kFormatReadMax ? available : kFormatReadMax;
-        } else if (shown < length) {
-            at[length - 2] = '\n';
-        }
-        piece = std::string_view(at, shown);
-        start_ += length;
-        return true;
+        std::string_view bytes = ahead();
+        const void* line_feed = std::memchr(bytes.data(), '\n', bytes.size());
+        Cut cut = this->cut(line_feed == nullptr ? bytes.size()
+                                                 : static_cast<std::size_t>(static_cast<const char*>(line_feed) - bytes.data()),
+                            piece);
+        if (cut != Cut::kSearchAgain) return cut == Cut::kPiece;
     }
 }

@@ -183,26 +183,40 @@ std::string_view token_from(std::string_view line, std::size_t keyword, First fi
     return line.substr(start, first(start, line.size()) - start);
 }
 
+// Where a clause whose run of blanks starts at `run` cuts the text: there, unless it is
+// inside quotes (kNoPosition), or at the text's end where a quote is never closed.
+// The quoted texts before `unquoted` are passed over already; so are those before
+// the `unquoted` it gives.
+struct QuotedCut {
+    std::size_t cut;
+    std::size_t unquoted;
+};
+[[gnu::noinline]] QuotedCut cut_unless_quoted(std::string_view text, std::size_t run, std::size_t unquoted) {
+    auto quote = [](ByteBlock block) { return (block == byte_of('\'')) | (block == byte_of('"')); };
+    for (;;) {
+        std::size_t opened = find_marked(text, unquoted, quote);
+        if (opened == kNoPosition || opened > run) return {run, unquoted};
+        std::size_t closed = text.find(text[opened], opened + 1);
+        if (closed == kNoPosition) return {text.size(), unquoted};
+        unquoted = closed + 1;
+        if (closed > run) return {kNoPosition, unquoted};
+    }
+}
+
 // A cut is only ever made before a blank that RANGE, VALID or WHEN follows: the search
 // goes from one R, V or W to the next (`first` finds them), and only before one of
 // those clauses are the quotes looked at, each quoted text passed over whole.
 template <typename First>
 std::size_t clause_cut(std::string_view text, First first) {
-    auto quote = [](ByteBlock block) { return (block == byte_of('\'')) | (block == byte_of('"')); };
     std::size_t unquoted = 0;  // the quoted texts before this are passed over
     for (std::size_t at = first(1, text.size()); at < text.size(); at = first(at + 1, text.size())) {
         if (text[at - 1] != kBlank || !get_only_clause_at(text, at)) continue;
         std::size_t run = at - 1;  // the first blank of the run before the clause
         while (run > 0 && text[run - 1] == kBlank) --run;
         if (run < unquoted) continue;  // inside the quoted text passed over last
-        for (;;) {
-            std::size_t opened = find_marked(text, unquoted, quote);
-            if (opened == kNoPosition || opened > run) return run;
-            std::size_t closed = text.find(text[opened], opened + 1);
-            if (closed == kNoPosition) return text.size();
-            unquoted = closed + 1;
-            if (closed > run) break;
-        }
+        QuotedCut quoted = cut_unless_quoted(text, run, unquoted);
+        if (quoted.cut != kNoPosition) return quoted.cut;
+        unquoted = quoted.unquoted;
     }
     return text.size();
 }
@@ -234,37 +248,119 @@ int blank_width(const FieldDescriptor& field, bool mend) {
 FormatLineReader::FormatLineReader(std::FILE* file, const RunState& run, const VariableNames& names)
     : pieces_(file), names_(names), alias_(run.alias_prefix) {}
 
-// The piece lies in the reader's buffer: each of its searches goes by whole blocks.
-bool FormatLineReader::next(FormatLine& line) {
-    auto in_block = [](auto marks) { return [marks](const char* at) { return marks(load_block(at)); }; };
-    std::string_view piece;
-    if (!pieces_.next(piece)) return false;
+namespace {
+
+// What the search of the bytes a piece is cut from finds on the way to its line feed.
+struct AheadMarks {
+    std::size_t line_feed;  // the bytes' size for none
+    std::size_t first;      // the first S, G or T before it
+    std::size_t alias;      // from there, the first place the alias may begin at
+};
+
+// One search from the start to the line feed: each block is tested for the line feed
+// and for what is looked for next, first an S, G or T, then the alias's first byte.
+// Blocks are read whole, past the bytes' end into the reader's room.
+template <typename AliasMarks>
+AheadMarks search_ahead(std::string_view bytes, AliasMarks alias_marks) {
+    const char* data = bytes.data();
+    std::size_t size = bytes.size();
+    AheadMarks found{size, kNoPosition, kNoPosition};
+    auto line_feed_marks = [](ByteBlock block) { return block == byte_of('\n'); };
+    // The first byte at or after `at` that `marks` or the line feed marks; true for a mark.
+    auto reach = [&](std::size_t& at, auto marks) {
+        for (;; at += kBlockBytes) {
+            if (at >= size) return false;
+            ByteBlock block = load_block(data + at);
+            if (std::uint32_t bits = mark_bits(line_feed_marks(block) | marks(block))) {
+                at += lowest_mark(bits);
+                if (at >= size) return false;
+                if (data[at] != '\n') return true;
+                found.line_feed = at;
+                return false;
+            }
+        }
+    };
+    std::size_t at = 0;
+    if (!reach(at, say_get_text_marks)) return found;
+    found.first = at;
+    if (!reach(at, alias_marks)) return found;
+    found.alias = at;
+    ++at;
+    reach(at, [](ByteBlock) { return BlockMarks{}; });
+    return found;
+}
+
+}  // namespace
+
+namespace {
+
+constexpr auto in_block = [](auto marks) { return [marks](const char* at) { return marks(load_block(at)); }; };
+
+// A line whose first stop letter is a T: DISPSCRN stops there, the others further on.
+[[gnu::noinline]] void take_stops_after_text(FormatLine& line, std::size_t text_stop) {
+    StopLetters stops = stops_from_first(line.text, text_stop);
+    line.stop = stops.say_get;
+    line.screen_stop = stops.say_get_text;
+}
+
+// What only a line whose stop is a G has.
+void clear_get(FormatLine& line) {
     line.token = {};
     line.token_name = {};
     line.field = -1;
-    line.alias = kNoPosition;
     line.say_clauses = {};
+}
+
+}  // namespace
+
+// Where the alias first begins at or after `from` in the piece without its line feed.
+std::size_t FormatLineReader::alias_in(std::string_view unfed, std::size_t from) const {
+    return alias_from(unfed, from, alias_,
+                      searched_in_reader(unfed, in_block([this](ByteBlock block) { return alias_.first_byte_marks(block); })));
+}
+
+// The piece lies in the reader's buffer: each of its searches goes by whole blocks.
+bool FormatLineReader::next(FormatLine& line) {
+    std::string_view piece;
+    AheadMarks found;
+    for (;;) {
+        std::string_view bytes = pieces_.ahead();
+        found = search_ahead(bytes, [this](ByteBlock block) { return alias_.first_byte_marks(block); });
+        FormatReader::Cut cut = pieces_.cut(found.line_feed, piece);
+        if (cut == FormatReader::Cut::kPiece) break;
+        if (cut == FormatReader::Cut::kEnd) return false;
+    }
     line.continued = !line_ended_;
     if (line_ended_) ++line_number_;
-    line_ended_ = !piece.empty() && piece.back() == '\n';
+    line_ended_ = piece.back() == '\n';
     line.line = line_number_;
     line.piece = piece;
-    line.text = strip_line_end(piece);
-    std::size_t first = searched_in_reader(line.text, in_block(say_get_text_marks))(0, line.text.size());
-    if (first == line.text.size()) first = kNoPosition;
-    if (first == kNoPosition || line.text[first] != 'T') {
-        line.stop = line.screen_stop = first;
-    } else {
-        StopLetters stops = stops_from_first(line.text, first);
-        line.stop = stops.say_get;
-        line.screen_stop = stops.say_get_text;
+    // The piece holds a line feed only as its last byte: the text is what comes before
+    // it and the carriage returns before that.
+    std::size_t text_end = piece.size() - (line_ended_ ? 1 : 0);
+    while (text_end > 0 && piece[text_end - 1] == '\r') --text_end;
+    line.text = piece.substr(0, text_end);
+    // A piece cut short of its line feed holds none of the marks past its end; a stop
+    // letter is no CR or LF, so one in the piece is in its text.
+    std::size_t first = found.first < piece.size() ? found.first : kNoPosition;
+    line.stop = line.screen_stop = first;
+    if (first != kNoPosition && piece[first] == 'T') take_stops_after_text(line, first);
+    if (line.stop == kNoPosition) {
+        line.alias = kNoPosition;
+        clear_get(line);
+        return true;
     }
-    if (line.stop == kNoPosition) return true;
     std::string_view unfed = without_line_feed(piece);
-    line.alias = alias_from(unfed, line.stop, alias_, searched_in_reader(unfed, in_block([this](ByteBlock block) {
-                                return alias_.first_byte_marks(block);
-                            })));
-    if (line.stop_letter() != 'G') return true;
+    // The search ahead found the first place the alias may begin from the first stop
+    // letter on; from a T, or for an empty alias, it is looked for from the stop.
+    if (line.stop != first || alias_.text().empty()) line.alias = alias_in(unfed, line.stop);
+    else if (found.alias >= unfed.size()) line.alias = kNoPosition;
+    else if (alias_.fits_at(unfed, found.alias)) line.alias = alias_.begins_at(unfed, found.alias) ? found.alias : alias_in(unfed, found.alias + 1);
+    else line.alias = kNoPosition;
+    if (piece[line.stop] != 'G') {
+        clear_get(line);
+        return true;
+    }
     line.token = token_from(line.text, line.stop, searched_in_reader(piece, in_block(blank_marks)));
     line.token_name = token_field_name(line.token, alias_.text().size());
     line.field = names_.find_exact(line.token_name);
@@ -277,6 +373,8 @@ bool FormatLineReader::next(FormatLine& line) {
                                                             return (load_block(at - 1) == byte_of(kBlank)) &
                                                                    clause_letter_marks(load_block(at));
                                                         })));
+    } else {
+        line.say_clauses = {};
     }
     return true;
 }

@@ -52,6 +52,8 @@ public:
         std::size_t from = at + size - kBlockBytes;
         return mark_bits((load_block(text.data() + from) | fold_at_end_) != wanted_at_end_) >> (kBlockBytes - size) == 0;
     }
+    // True when the whole alias fits in the text from `at` on.
+    bool fits_at(std::string_view text, std::size_t at) const { return at <= text.size() && text.size() - at >= text_.size(); }
     // Where the alias's first byte may stand in this block.
     BlockMarks first_byte_marks(ByteBlock block) const { return (block | first_fold_) == first_wanted_; }
 
@@ -149,6 +151,8 @@ public:
     bool next(FormatLine& line);
 
 private:
+    std::size_t alias_in(std::string_view unfed, std::size_t from) const;
+
     FormatReader pieces_;
     const VariableNames& names_;
     AliasPrefix alias_;

@@ -95,72 +95,78 @@ std::size_t first_of(std::string_view text, std::string_view letters) {
     return at == std::string_view::npos ? kNoPosition : at;
 }
 
-// The reader finds each piece's end and its first stop letter in one search, and the
-// rest by whole blocks of its buffer: over a file of lines with the letters, blanks,
-// aliases, clauses and line ends that count at every place, long enough to cross the
-// reader's block three times at shifting places, every piece is what the text-mode
-// rules cut, with the stops, token and field found in it byte by byte, and the alias
-// and clauses as the searches of the piece on its own find them.
+// The reader finds each piece's end, its first stop letter and the first place the
+// alias may begin at in one search, and the rest by whole blocks of its buffer: over
+// a file of lines with the letters, blanks, aliases, clauses and line ends that count
+// at every place, long enough to cross the reader's block three times at shifting
+// places, every piece is what the text-mode rules cut, with the stops, token and field
+// found in it byte by byte, and the alias and clauses as the searches of the piece on
+// its own find them. Once for an alias that begins with a letter that is no stop, once
+// for one that begins with a stop letter, so that it may begin at the stop itself.
 TEST(FormatLines, EachPieceAsTheRulesFindItByteByByte) {
-    auto run = run_with_fields({{"NAME", 'C', 20}, {"CITY", 'C', 15}});
-    std::snprintf(run->alias_prefix, sizeof run->alias_prefix, "%s", "CUST->");
-    VariableNames names(*run);
-    const std::string ends[] = {"\n", "\r\n", "\r\r\n", "\n\r"};
-    const std::string pieces[] = {"S",         "G",        "T",        "TG",          "GET CUST->NAME", "G  cust->CITY ",
-                                  "\r",        "  ",       "CUST-",    " RANGE 1,2",  "GET X VALID ",   "G 'a RANGE' WHEN",
-                                  "G \"'\" when", "SAY CUST->", std::string(1, '\0')};
-    std::string bytes;
-    for (std::size_t round = 0; bytes.size() < 3 * 65536; ++round) {
-        for (std::size_t length : {0, 1, 15, 16, 17, 31, 47, 63, 64, 65, 1021, 1022, 1023, 1030}) {
-            for (const std::string& piece : pieces) {
-                std::size_t last = length < piece.size() ? 0 : length - piece.size();
-                // Every place in a short line; in a long one its start, middle and end.
-                for (std::size_t at = 0; at <= last; at = length < 70 || at == last ? at + 1 : std::min(at + last / 2 + 1, last)) {
-                    std::string line(length, 'x');
-                    line.replace(at, std::min(piece.size(), length), piece.substr(0, length));
-                    bytes += line + ends[(round + at + length) % std::size(ends)];
+    for (std::string_view alias : {"CUST->", "Sc->"}) {
+        auto run = run_with_fields({{"NAME", 'C', 20}, {"CITY", 'C', 15}});
+        std::snprintf(run->alias_prefix, sizeof run->alias_prefix, "%.*s", static_cast<int>(alias.size()), alias.data());
+        VariableNames names(*run);
+        const std::string ends[] = {"\n", "\r\n", "\r\r\n", "\n\r"};
+        const std::string pieces[] = {"S",         "G",        "T",        "TG",          "GET CUST->NAME", "G  cust->CITY ",
+                                      "\r",        "  ",       "CUST-",    " RANGE 1,2",  "GET X VALID ",   "G 'a RANGE' WHEN",
+                                      "G \"'\" when", "SAY CUST->", std::string(1, '\0'), "Sc->NAME", "G sC->CITY", "TSc-"};
+        std::string bytes;
+        for (std::size_t round = 0; bytes.size() < 3 * 65536; ++round) {
+            for (std::size_t length : {0, 1, 15, 16, 17, 31, 47, 63, 64, 65, 1021, 1022, 1023, 1030}) {
+                for (const std::string& piece : pieces) {
+                    std::size_t last = length < piece.size() ? 0 : length - piece.size();
+                    // Every place in a short line; in a long one its start, middle and end.
+                    for (std::size_t at = 0; at <= last;
+                         at = length < 70 || at == last ? at + 1 : std::min(at + last / 2 + 1, last)) {
+                        std::string line(length, 'x');
+                        line.replace(at, std::min(piece.size(), length), piece.substr(0, length));
+                        bytes += line + ends[(round + at + length) % std::size(ends)];
+                    }
                 }
             }
+            bytes += std::string(round % 61, 'y') + "\n";  // the next round lands elsewhere in the block
         }
-        bytes += std::string(round % 61, 'y') + "\n";  // the next round lands elsewhere in the block
-    }
-    bytes += "@ 1,1 GET CUST->CITY";  // no line feed at the end
-    const std::vector<std::string> want = pieces_by_bytes(bytes + "\x1a@ 2,2 GET CUST->NAME\n");
+        bytes += "@ 1,1 GET CUST->CITY";  // no line feed at the end
+        const std::vector<std::string> want = pieces_by_bytes(bytes + "\x1a@ 2,2 GET CUST->NAME\n");
 
-    std::string copy = bytes + "\x1a@ 2,2 GET CUST->NAME\n";
-    std::FILE* file = fmemopen(copy.data(), copy.size(), "r");
-    ASSERT_NE(file, nullptr);
-    FormatLineReader reader(file, *run, names);
-    FormatLine line;
-    std::size_t i = 0;
-    for (; reader.next(line) && i < want.size(); ++i) {
-        ASSERT_EQ(line.piece, want[i]) << "piece " << i;
-        std::string_view text = line.text;
-        ASSERT_EQ(text, strip_line_end(want[i])) << "piece " << i;
-        ASSERT_EQ(line.stop, first_of(text, "SG")) << "piece " << i << ": " << text;
-        ASSERT_EQ(line.screen_stop, first_of(text, "SGT")) << "piece " << i << ": " << text;
-        std::string token;
-        if (line.stop != kNoPosition && text[line.stop] == 'G') {
-            std::size_t from = text.find(' ', line.stop);
-            from = from == std::string_view::npos ? text.size() : text.find_first_not_of(' ', from);
-            from = from == std::string_view::npos ? text.size() : from;
-            token = text.substr(from, text.find(' ', from) - from);
+        std::string copy = bytes + "\x1a@ 2,2 GET CUST->NAME\n";
+        std::FILE* file = fmemopen(copy.data(), copy.size(), "r");
+        ASSERT_NE(file, nullptr);
+        FormatLineReader reader(file, *run, names);
+        FormatLine line;
+        std::size_t i = 0;
+        for (; reader.next(line) && i < want.size(); ++i) {
+            ASSERT_EQ(line.piece, want[i]) << alias << ", piece " << i;
+            std::string_view text = line.text;
+            ASSERT_EQ(text, strip_line_end(want[i])) << alias << ", piece " << i;
+            ASSERT_EQ(line.stop, first_of(text, "SG")) << alias << ", piece " << i << ": " << text;
+            ASSERT_EQ(line.screen_stop, first_of(text, "SGT")) << alias << ", piece " << i << ": " << text;
+            std::string token;
+            if (line.stop != kNoPosition && text[line.stop] == 'G') {
+                std::size_t from = text.find(' ', line.stop);
+                from = from == std::string_view::npos ? text.size() : text.find_first_not_of(' ', from);
+                from = from == std::string_view::npos ? text.size() : from;
+                token = text.substr(from, text.find(' ', from) - from);
+            }
+            ASSERT_EQ(line.token, token) << alias << ", piece " << i << ": " << text;
+            int field = token.size() > alias.size() ? names.find_exact(std::string_view(token).substr(alias.size())) : -1;
+            ASSERT_EQ(line.field, field) << alias << ", piece " << i << ": " << text;
+            // The alias and the clauses as the searches of a text on its own find them.
+            std::string_view unfed = without_line_feed(line.piece);
+            ASSERT_EQ(line.alias, line.stop == kNoPosition ? kNoPosition : find_alias(unfed, line.stop, alias))
+                << alias << ", piece " << i << ": " << text;
+            std::string_view clauses = line.stop != kNoPosition && text[line.stop] == 'G' && unfed.size() - line.stop >= 3
+                                           ? unfed.substr(line.stop + 3)
+                                           : std::string_view();
+            ASSERT_EQ(line.say_clauses, clauses.substr(0, say_clause_length(clauses)))
+                << alias << ", piece " << i << ": " << text;
         }
-        ASSERT_EQ(line.token, token) << "piece " << i << ": " << text;
-        int field = token.size() > 6 ? names.find_exact(std::string_view(token).substr(6)) : -1;
-        ASSERT_EQ(line.field, field) << "piece " << i << ": " << text;
-        // The alias and the clauses as the searches of a text on its own find them.
-        std::string_view unfed = without_line_feed(line.piece);
-        ASSERT_EQ(line.alias, line.stop == kNoPosition ? kNoPosition : find_alias(unfed, line.stop, "CUST->"))
-            << "piece " << i << ": " << text;
-        std::string_view clauses = line.stop != kNoPosition && text[line.stop] == 'G' && unfed.size() - line.stop >= 3
-                                       ? unfed.substr(line.stop + 3)
-                                       : std::string_view();
-        ASSERT_EQ(line.say_clauses, clauses.substr(0, say_clause_length(clauses))) << "piece " << i << ": " << text;
+        EXPECT_EQ(i, want.size()) << alias;
+        EXPECT_FALSE(reader.next(line)) << alias;
+        std::fclose(file);
     }
-    EXPECT_EQ(i, want.size());
-    EXPECT_FALSE(reader.next(line));
-    std::fclose(file);
 }
 
 // One index answers both questions: the first field of a name in table order, exactly
