@@ -28,10 +28,10 @@ void ProcedureWriter::write_lines(std::string_view text) {
 // failure drain() only empties the buffer, so nothing more reaches the sink.
 void ProcedureWriter::write_long_run(std::string_view text) {
     while (!text.empty()) {
-        if (used_ == kCapacity) drain();
-        std::size_t take = std::min(text.size(), kCapacity - used_);
-        std::memcpy(buffer_ + used_, text.data(), take);
-        used_ += take;
+        if (left() == 0) drain();
+        std::size_t take = std::min(text.size(), left());
+        std::memcpy(end_, text.data(), take);
+        end_ += take;
         text.remove_prefix(take);
     }
 }
@@ -44,9 +44,10 @@ bool ProcedureWriter::flush() {
 // After the first failure nothing more reaches the sink: the file is lost anyway, and
 // a later write that happened to succeed would leave a hole in it.
 void ProcedureWriter::drain() {
-    if (used_ > 0 && !failed_ && !sink_.write(buffer_, used_)) {
+    std::size_t used = static_cast<std::size_t>(end_ - buffer_);
+    if (used > 0 && !failed_ && !sink_.write(buffer_, used)) {
         failed_ = true;
         error_ = errno;
     }
-    used_ = 0;
+    end_ = buffer_;
 }

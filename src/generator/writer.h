@@ -42,28 +42,28 @@ public:
     // own, found by the reader), copied whole without another search.
     void write_run(std::string_view text) {
         std::size_t size = text.size();
-        if (size > kCapacity - used_) {
+        if (size > left()) {
             write_long_run(text);
             return;
         }
-        copy_run(buffer_ + used_, text.data(), size);
-        used_ += size;
+        copy_run(end_, text.data(), size);
+        end_ += size;
     }
     // A whole line of runs (texts the caller knows to hold no line feed) and its "\r\n":
     // one room check for the line where it fits, each run by write_run where it does
     // not, so the bytes and what reaches the sink are the same either way.
     void write_line(std::same_as<std::string_view> auto... runs) {
         std::size_t size = (runs.size() + ...);
-        if (size + 2 > kCapacity - used_) {
+        if (size + 2 > left()) {
             (write_run(runs), ...);
             end_line();
             return;
         }
-        char* at = buffer_ + used_;
+        char* at = end_;
         ((copy_run(at, runs.data(), runs.size()), at += runs.size()), ...);
         at[0] = '\r';
         at[1] = '\n';
-        used_ = static_cast<std::size_t>(at + 2 - buffer_);
+        end_ = at + 2;
     }
     // A source's runs may be read this far past their end when a line of them is put
     // together by whole blocks (a format file's pieces, texts kept padded).
@@ -75,37 +75,38 @@ public:
     // bytes and the same writes to the sink as write_line.
     [[gnu::always_inline]] void write_padded_line(std::same_as<std::string_view> auto... runs) {
         std::size_t size = (runs.size() + ...);
-        if (size + 2 > kCapacity - used_) {
+        if (size + 2 > left()) {
             write_line_by_runs(runs...);
             return;
         }
-        char* at = buffer_ + used_;
+        char* at = end_;
         ((copy_blocks(at, runs.data(), runs.size()), at += runs.size()), ...);
         at[0] = '\r';
         at[1] = '\n';
-        used_ = static_cast<std::size_t>(at + 2 - buffer_);
+        end_ = at + 2;
     }
     // Bytes already in file form (a held body's), as they stand.
     void write_converted(std::string_view bytes) { write_run(bytes); }
     // Room for bytes in file form read straight into the buffer, at least one byte:
     // size says how many fit; advance() then takes those that came.
     char* room(std::size_t& size) {
-        if (used_ == kCapacity) drain();
-        size = kCapacity - used_;
-        return buffer_ + used_;
+        if (left() == 0) drain();
+        size = left();
+        return end_;
     }
-    void advance(std::size_t size) { used_ += size; }
+    void advance(std::size_t size) { end_ += size; }
     // The "\r\n" that ends a line.
     void end_line() {
-        if (kCapacity - used_ < 2) drain();
-        buffer_[used_++] = '\r';
-        buffer_[used_++] = '\n';
+        if (left() < 2) drain();
+        end_[0] = '\r';
+        end_[1] = '\n';
+        end_ += 2;
     }
     // Hands everything buffered to the sink; false when any write has failed.
     bool flush();
     bool failed() const { return failed_; }
     // What is written but not yet handed to the sink, in file form.
-    std::string_view buffered() const { return {buffer_, used_}; }
+    std::string_view buffered() const { return {buffer_, static_cast<std::size_t>(end_ - buffer_)}; }
     // The errno of the failed write, kept from the moment it failed (0 when none did).
     int error() const { return error_; }
     // For a failure found outside the writes (with its errno): nothing more is
@@ -146,6 +147,7 @@ private:
         for (std::size_t done = kCopyBlock; done < size; done += kCopyBlock)
             std::memcpy(to + done, from + done, kCopyBlock);
     }
+    std::size_t left() const { return static_cast<std::size_t>(buffer_ + kCapacity - end_); }
     void write_long_run(std::string_view text);
     void write_lines(std::string_view text);
     // Hands the buffer to the sink and empties it; after a failure it only empties it.
@@ -154,8 +156,9 @@ private:
     OutputSink& sink_;
     bool failed_ = false;
     int error_ = 0;
-    std::size_t used_ = 0;
-    // What is handed to the sink at most at once; past it, room for put_blocks.
+    // Where the next byte goes.
+    char* end_ = buffer_;
+    // What is handed to the sink at most at once; past it, room for write_padded_line.
     static constexpr std::size_t kCapacity = std::size_t{1} << 16;
     char buffer_[kCapacity + kCopyBlock];
 };
