@@ -864,7 +864,8 @@ void parse_statement(std::string_view text, FormatStatement& statement) {
                                                             : StatementKind::kScreen;
 }
 
-bool StatementReader::read_line() {
+// Here, before its callers, so that next() has it without a call.
+inline bool StatementReader::read_line() {
     too_long_ = false;
     std::string_view piece;
     if (!pieces_.next(piece)) return false;
@@ -874,6 +875,11 @@ bool StatementReader::read_line() {
         line_view_ = {piece.data(), piece.size() - 1};
         return true;
     }
+    gather_line(piece);
+    return true;
+}
+
+void StatementReader::gather_line(std::string_view piece) {
     line_.clear();
     for (;;) {
         bool ends = !piece.empty() && piece.back() == '\n';
@@ -887,7 +893,6 @@ bool StatementReader::read_line() {
         if (ends || !pieces_.next(piece)) break;
     }
     line_view_ = line_;
-    return true;
 }
 
 bool StatementReader::next(FormatStatement& statement) {

@@ -64,6 +64,8 @@ private:
     // in one piece, else gathered in line_. false at the end of the file. too_long_
     // tells that the line was longer than kStatementMax (and is not kept).
     bool read_line();
+    // The same for a line that does not come in one piece, from its first.
+    void gather_line(std::string_view piece);
     // The statement of a line too long to keep, or of one continued on the next lines.
     void read_rest(FormatStatement& statement);
 
