@@ -141,21 +141,11 @@ struct LineContext {
 constexpr unsigned procedure_bit(FormatProcedure procedure) { return 1u << static_cast<int>(procedure); }
 constexpr unsigned kAllFour = 0xf;
 
-// What the procedures in `kFor` write for one line of the format file, each to its
-// writer (writers[procedure]). What the line is, is told once from its stop letters,
-// read before anything is written.
+// What EDITDATA, BLNKDISP and DISPDAT (those of them in `kFor`) write for a line whose
+// stop letter is a G.
 template <unsigned kFor>
-inline void write_format_line(const LineContext& context, const FormatLine& line,
-                              ProcedureWriter* const* writers) {
-    char stop = line.stop_letter();
-    char screen_stop = line.screen_stop_letter();
-    std::string_view text = without_line_feed(line.piece);
-    if constexpr ((kFor & procedure_bit(FormatProcedure::kDispscrn)) != 0) {
-        ProcedureWriter& dispscrn = *writers[static_cast<int>(FormatProcedure::kDispscrn)];
-        if (screen_stop == 'T') dispscrn.write_padded_line(text);
-        else if (screen_stop == 'S') write_with_variable(context, dispscrn, text, line.alias);
-    }
-    if (stop != 'G') return;
+[[gnu::always_inline]] inline void write_get_lines(const LineContext& context, const FormatLine& line,
+                                                   std::string_view text, ProcedureWriter* const* writers) {
     std::string_view start(line.piece.data(), line.stop);
     if constexpr ((kFor & procedure_bit(FormatProcedure::kEditdata)) != 0)
         write_with_variable(context, *writers[static_cast<int>(FormatProcedure::kEditdata)], text, line.alias);
@@ -165,6 +155,30 @@ inline void write_format_line(const LineContext& context, const FormatLine& line
     if constexpr ((kFor & procedure_bit(FormatProcedure::kDispdat)) != 0)
         writers[static_cast<int>(FormatProcedure::kDispdat)]->write_padded_line(
             start, kSay.text(), readable(line.say_clauses));
+}
+
+// What the procedures in `kFor` write for one line of the format file, each to its
+// writer (writers[procedure]), told once from DISPSCRN's stop letter: an S or a G
+// there is the others' stop letter too, as no T comes before it; after a T the
+// others' own is looked at.
+template <unsigned kFor>
+inline void write_format_line(const LineContext& context, const FormatLine& line,
+                              ProcedureWriter* const* writers) {
+    constexpr bool kDispscrn = (kFor & procedure_bit(FormatProcedure::kDispscrn)) != 0;
+    ProcedureWriter* dispscrn = writers[static_cast<int>(FormatProcedure::kDispscrn)];
+    std::string_view text = without_line_feed(line.piece);
+    switch (line.screen_stop_letter()) {
+    case 'S':
+        if constexpr (kDispscrn) write_with_variable(context, *dispscrn, text, line.alias);
+        break;
+    case 'G': write_get_lines<kFor>(context, line, text, writers); break;
+    case 'T':
+        // The others' stop letter is read before anything is written.
+        if (line.stop_letter() == 'G') write_get_lines<kFor>(context, line, text, writers);
+        if constexpr (kDispscrn) dispscrn->write_padded_line(text);
+        break;
+    default: break;
+    }
 }
 
 template <FormatProcedure kProcedure>

@@ -6,8 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "dbf_builder.h"
 #include "format/format_rules.h"
 #include "generator/format_procedures.h"
+#include "generator/generator.h"
 #include "generator/writer.h"
 #include "procedure_text.h"
 
@@ -71,16 +73,15 @@ std::string run_writer(const Procedure& procedure, const RunState& run, const st
     return sink.bytes;
 }
 
-const Procedure kEditdata{"EDITDATA", FormatProcedure::kEditdata, write_editdata, "PROCEDURE EDITDATA\n**\n** EDIT BUFFER\n**\n",
-                          "READ\nRETURN\n" + kSeparator};
+const Procedure kEditdata{"EDITDATA", FormatProcedure::kEditdata, write_editdata,
+                          "PROCEDURE EDITDATA\n**\n** EDIT BUFFER\n**\n", "READ\nRETURN\n" + kSeparator};
 const Procedure kDispscrn{"DISPSCRN", FormatProcedure::kDispscrn, write_dispscrn,
                           "PROCEDURE DISPSCRN\n**\n** DISPLAY SCREEN FOR FIELD LAYOUT\n**\nCLEAR\n",
                           "RETURN\n" + kSeparator};
 const Procedure kBlnkdisp{"BLNKDISP", FormatProcedure::kBlnkdisp, write_blnkdisp,
-                          "PROCEDURE BLNKDISP\n**\n** BLANK FIELD ON DISPLAY\n**\n",
-                          "RETURN\n" + kSeparator};
-const Procedure kDispdat{"DISPDAT", FormatProcedure::kDispdat, write_dispdat, "PROCEDURE DISPDAT\n**\n** DISPLAY DATA IN RECORD\n**\n",
-                         "RETURN\n"};
+                          "PROCEDURE BLNKDISP\n**\n** BLANK FIELD ON DISPLAY\n**\n", "RETURN\n" + kSeparator};
+const Procedure kDispdat{"DISPDAT", FormatProcedure::kDispdat, write_dispdat,
+                         "PROCEDURE DISPDAT\n**\n** DISPLAY DATA IN RECORD\n**\n", "RETURN\n"};
 const Procedure* const kProcedures[] = {&kEditdata, &kDispscrn, &kBlnkdisp, &kDispdat};
 
 // The body between the procedure's fixed opening and closing lines, in file form.
@@ -96,7 +97,7 @@ std::string body(const Procedure& procedure, const RunState& run, const std::str
 
 struct FormatCase {
     const char* name;
-    std::string format;  // the format file's bytes
+    std::string format;                                 // the format file's bytes
     std::string editdata, dispscrn, blnkdisp, dispdat;  // the bodies, line feeds for CR LF
 };
 
@@ -139,9 +140,12 @@ TEST(FormatProcedures, WorkedExampleAsOneFile) {
         whole.blnkdisp += c.blnkdisp;
         whole.dispdat += c.dispdat;
     }
-    EXPECT_EQ(run_writer(kEditdata, *run, whole.format), crlf(kEditdata.head + whole.editdata + kEditdata.tail));
-    EXPECT_EQ(run_writer(kDispscrn, *run, whole.format), crlf(kDispscrn.head + whole.dispscrn + kDispscrn.tail));
-    EXPECT_EQ(run_writer(kBlnkdisp, *run, whole.format), crlf(kBlnkdisp.head + whole.blnkdisp + kBlnkdisp.tail));
+    EXPECT_EQ(run_writer(kEditdata, *run, whole.format),
+              crlf(kEditdata.head + whole.editdata + kEditdata.tail));
+    EXPECT_EQ(run_writer(kDispscrn, *run, whole.format),
+              crlf(kDispscrn.head + whole.dispscrn + kDispscrn.tail));
+    EXPECT_EQ(run_writer(kBlnkdisp, *run, whole.format),
+              crlf(kBlnkdisp.head + whole.blnkdisp + kBlnkdisp.tail));
     EXPECT_EQ(run_writer(kDispdat, *run, whole.format), crlf(kDispdat.head + whole.dispdat + kDispdat.tail));
 }
 
@@ -168,8 +172,10 @@ TEST(FormatProcedures, HowTheFileIsRead) {
         {"no final line feed after a SAY", "@ 8,5 SAY CUSTOMER->NAME", "", "@ 8,5 SAY MNAME\n", "", ""},
         {"Ctrl-Z in the middle", "@ 4,20 GET CUSTOMER->BALANCE\r\n\x1a@ 6,20 GET CUSTOMER->ACTIVE\r\n",
          "@ 4,20 GET MBALANCE\n", "", "@ 4,20 SAY SPACE(10)   &&BALANCE\n", "@ 4,20 SAY CUSTOMER->BALANCE\n"},
-        {"Ctrl-Z inside a line", "@ 4,20 GET CUSTOMER->BAL\x1a" "ANCE\r\n", "@ 4,20 GET MBAL\n", "",
-         "@ 4,20 SAY SPACE(LEN(CUSTOMER->BAL))\n", "@ 4,20 SAY CUSTOMER->BAL\n"},
+        {"Ctrl-Z inside a line",
+         "@ 4,20 GET CUSTOMER->BAL\x1a"
+         "ANCE\r\n",
+         "@ 4,20 GET MBAL\n", "", "@ 4,20 SAY SPACE(LEN(CUSTOMER->BAL))\n", "@ 4,20 SAY CUSTOMER->BAL\n"},
         {"a 3000-character line is three lines", kLongSay + kLongGet + kLongRest + "\r\n",
          "@ 2,2 GET MNOTES " + kLongTail + "\n", "@ 1,1 SAY MNAME " + padded("", 1022 - 25) + "\n",
          "@ 2,2 SAY SPACE(5)   &&NOTES\n", "@ 2,2 SAY CUSTOMER->NOTES " + kLongTail + "\n"},
@@ -204,8 +210,7 @@ TEST(FormatProcedures, HeadersCarryTheProcedurePrefix) {
     for (const Procedure* procedure : kProcedures) {
         std::string expected = procedure->head;
         expected.insert(std::strlen("PROCEDURE "), "CU");
-        EXPECT_EQ(run_writer(*procedure, *run, "", true), crlf(expected + procedure->tail))
-            << procedure->name;
+        EXPECT_EQ(run_writer(*procedure, *run, "", true), crlf(expected + procedure->tail)) << procedure->name;
     }
 }
 
@@ -222,20 +227,26 @@ TEST(FormatProcedures, AliasPrefixBecomesTheVariablePrefix) {
         {"alias in mixed case", "CUSTOMER->", "M", "@ 3,20 GET CuStOmEr->NAME\n", "@ 3,20 GET MNAME\n", ""},
         {"only the first after the G", "CUSTOMER->", "M", "@ 3,20 GET CUSTOMER->NAME VALID CUSTOMER->NAME<>' '\n",
          "@ 3,20 GET MNAME VALID CUSTOMER->NAME<>' '\n", ""},
-        {"only the first after the S", "CUSTOMER->", "M", "@ 8,5 SAY CUSTOMER->NAME+CUSTOMER->NOTES\n", "",
-         "@ 8,5 SAY MNAME+CUSTOMER->NOTES\n"},
+        {"only the first after the S", "CUSTOMER->", "M", "@ 8,5 SAY CUSTOMER->NAME+CUSTOMER->NOTES\n",
+         "", "@ 8,5 SAY MNAME+CUSTOMER->NOTES\n"},
         {"an alias in the lead-in stays", "CUSTOMER->", "M", "@ customer->ROW,1 GET CUSTOMER->NAME\n",
          "@ customer->ROW,1 GET MNAME\n", ""},
-        {"empty variable prefix", "CUSTOMER->", "", "@ 4,20 GET CUSTOMER->BALANCE\n", "@ 4,20 GET BALANCE\n", ""},
+        {"empty variable prefix", "CUSTOMER->", "", "@ 4,20 GET CUSTOMER->BALANCE\n",
+         "@ 4,20 GET BALANCE\n", ""},
         {"four-character variable prefix", "CUSTOMER->", "MEMV", "@ 4,20 GET CUSTOMER->BALANCE\n",
          "@ 4,20 GET MEMVBALANCE\n", ""},
-        {"alias cut short by the line end", "CUSTOMER->", "M", "@ 4,20 GET CUSTOMER-\n", "@ 4,20 GET CUSTOMER-\n", ""},
+        {"alias cut short by the line end", "CUSTOMER->", "M", "@ 4,20 GET CUSTOMER-\n",
+         "@ 4,20 GET CUSTOMER-\n", ""},
         {"alias beginning at the G itself", "GL->", "M", "@ 3,3 GL->RATE\n", "@ 3,3 MRATE\n", ""},
         {"alias beginning at the S itself", "SALES->", "M", "@ 2,2 SALES->AMOUNT\n", "", "@ 2,2 MAMOUNT\n"},
-        {"letters of any case, other bytes exactly", "K\x9A" "NDE->", "M",
-         "@ 1,1 GET K\x9AnDe->A+k\x81nde->B\n", "@ 1,1 GET MA+k\x81nde->B\n", ""},
-        {"other bytes are not letters", "K\x9A" "NDE->", "M", "@ 1,1 GET K\x81NDE->A\n",
-         "@ 1,1 GET K\x81NDE->A\n", ""},
+        {"letters of any case, other bytes exactly",
+         "K\x9A"
+         "NDE->",
+         "M", "@ 1,1 GET K\x9AnDe->A+k\x81nde->B\n", "@ 1,1 GET MA+k\x81nde->B\n", ""},
+        {"other bytes are not letters",
+         "K\x9A"
+         "NDE->",
+         "M", "@ 1,1 GET K\x81NDE->A\n", "@ 1,1 GET K\x81NDE->A\n", ""},
         {"a T line is written as read", "CUSTOMER->", "M", "@ 1,1 TO customer->BOTTOM,5\n", "",
          "@ 1,1 TO customer->BOTTOM,5\n"},
     };
@@ -269,7 +280,8 @@ TEST(FormatProcedures, BlnkdispWidthsByTheFieldFound) {
         {"first field of a name", "@ 4,20 GET CUSTOMER->BALANCE", "@ 4,20 SAY SPACE(10)   &&BALANCE"},
         {"widest numeric", "@ 1,1 GET CUSTOMER->BIG", "@ 1,1 SAY SPACE(255)   &&BIG"},
         {"name of 11 bytes", "@ 1,1 GET CUSTOMER->ABCDEFGHIJK", "@ 1,1 SAY SPACE(3)   &&ABCDEFGHIJK"},
-        {"longer than any name", "@ 1,1 GET CUSTOMER->ABCDEFGHIJKL", "@ 1,1 SAY SPACE(LEN(CUSTOMER->ABCDEFGHIJKL))"},
+        {"longer than any name", "@ 1,1 GET CUSTOMER->ABCDEFGHIJKL",
+         "@ 1,1 SAY SPACE(LEN(CUSTOMER->ABCDEFGHIJKL))"},
         {"start of a name", "@ 1,1 GET CUSTOMER->ABCDEFGHIJ", "@ 1,1 SAY SPACE(LEN(CUSTOMER->ABCDEFGHIJ))"},
         {"other type letter", "@ 1,1 GET CUSTOMER->AMOUNT", "@ 1,1 SAY SPACE(LEN(CUSTOMER->AMOUNT))"},
         {"case counts in the name", "@ 5,20 GET CUSTOMER->joined", "@ 5,20 SAY SPACE(LEN(CUSTOMER->joined))"},
@@ -319,6 +331,52 @@ TEST(FormatProcedures, DispdatKeepsOnlyTheClausesASayTakes) {
     auto run = make_run();
     for (const LineCase& c : cases)
         EXPECT_EQ(body(kDispdat, *run, c.line + "\n"), crlf(c.output + "\n")) << c.name;
+}
+
+// Each procedure by its own stop letter: DISPSCRN's may be a T before the others' S or
+// G. And the one reading that makes all four gives what each makes from a reading of
+// its own.
+TEST(FormatProcedures, EachProcedureByItsOwnStopLetter) {
+    const FormatCase cases[] = {
+        {"a T before a GET", "@ 1,1 TO 5,5 GET CUSTOMER->NAME\r\n", "@ 1,1 TO 5,5 GET MNAME\n",
+         "@ 1,1 TO 5,5 GET CUSTOMER->NAME\n", "@ 1,1 TO 5,5 SAY SPACE(LEN(CUSTOMER->NAME))\n",
+         "@ 1,1 TO 5,5 SAY CUSTOMER->NAME\n"},
+        {"a T before a SAY", "@ 1,1 TO 5,5 SAY CUSTOMER->BALANCE\r\n", "",
+         "@ 1,1 TO 5,5 SAY CUSTOMER->BALANCE\n", "", ""},
+        {"a SAY before a GET", "@ 2,2 SAY CUSTOMER->BALANCE GET CUSTOMER->BALANCE\r\n", "",
+         "@ 2,2 SAY MBALANCE GET CUSTOMER->BALANCE\n", "", ""},
+        {"a GET before a SAY", "@ 3,3 GET CUSTOMER->JOINED SAY 'x'\r\n", "@ 3,3 GET MJOINED SAY 'x'\n",
+         "", "@ 3,3 SAY SPACE(8)   &&JOINED\n", "@ 3,3 SAY CUSTOMER->JOINED SAY 'x'\n"},
+        {"a GET cut short by the line's end", "@ 4,4 GE\r\n", "@ 4,4 GE\n", "",
+         "@ 4,4 SAY SPACE(LEN())\n", "@ 4,4 SAY\n"},
+        {"a GET without a token", "@ 5,5 GET\r\n", "@ 5,5 GET\n", "", "@ 5,5 SAY SPACE(LEN())\n", "@ 5,5 SAY\n"},
+        {"no stop letter", "* none here\r\n", "", "", "", ""},
+        {"a T alone, without a line feed", "@ 6,6 TO 7,7", "", "@ 6,6 TO 7,7\n", "", ""},
+    };
+    auto run = make_run();
+    std::string format;
+    std::string expected;
+    for (const FormatCase& c : cases) {
+        EXPECT_EQ(body(kEditdata, *run, c.format), crlf(c.editdata)) << c.name;
+        EXPECT_EQ(body(kDispscrn, *run, c.format), crlf(c.dispscrn)) << c.name;
+        EXPECT_EQ(body(kBlnkdisp, *run, c.format), crlf(c.blnkdisp)) << c.name;
+        EXPECT_EQ(body(kDispdat, *run, c.format), crlf(c.dispdat)) << c.name;
+        format += c.format;  // the last, without its line feed, ends the file
+    }
+    for (const Procedure* procedure : kProcedures) expected += run_writer(*procedure, *run, format);
+    std::snprintf(run->settings.format_file_name, sizeof run->settings.format_file_name, "%s",
+                  write_temp_file(temp_dir(), "ALL.FMT", format).c_str());
+    struct : GenerationReport {
+        void format_file_missing(const char*) override { ADD_FAILURE() << "the format file is there"; }
+    } report;
+    StringSink sink;
+    {
+        auto out = std::make_unique<ProcedureWriter>(sink);
+        VariableNames names(*run);
+        write_textual_format_procedures(*run, names, *out, report);
+        EXPECT_TRUE(out->flush());
+    }
+    EXPECT_EQ(sink.bytes, expected);
 }
 
 TEST(FormatRules, AliasComparedLetterByLetter) {
