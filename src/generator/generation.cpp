@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "generator/held_body.h"
+#include "generator/write_behind.h"
 #include "guard/ending_guard.h"
 #include "settings/settings.h"
 
@@ -52,9 +53,19 @@ WriteResult write_output_file(const FileName& target, const Producer& produce) {
         result.error = errno;
         return result;
     }
-    OutputFileSink sink(file);
+    OutputFileSink file_sink(file);
     int error = 0;
-    bool written = produce(sink, error);
+    bool written = false;
+    {
+        // The file's writes, and the held bodies', are made while the next are made.
+        WriteBehind behind;
+        BehindSink sink(file_sink);
+        written = produce(sink, error);
+        if (!sink.settle() && written) {
+            written = false;
+            error = errno;
+        }
+    }
     if (!written || !file.commit()) {
         // The reason of the write that failed, or of the sync or rename that did.
         result.outcome = WriteResult::kNotWritten;

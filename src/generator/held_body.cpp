@@ -3,11 +3,12 @@
 
 #include <fcntl.h>
 #include <pthread.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+
+#include "guard/ending_guard.h"
 
 namespace {
 
@@ -35,15 +36,8 @@ void* release(void* body) {
     return nullptr;
 }
 
-// The thread takes none of the signals sent to the process: they are the main
-// thread's, whose handler runs on the stack set aside for it. A fault it still takes.
 bool release_on_a_thread(HeldBody* body) {
-    sigset_t held, previous;
-    sigfillset(&held);
-    for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) sigdelset(&held, fault);
-    pthread_sigmask(SIG_SETMASK, &held, &previous);
-    bool started = pthread_create(&release_threads[release_count], nullptr, release, body) == 0;
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    bool started = start_guarded_thread(release_threads[release_count], release, body);
     if (started) ++release_count;
     return started;
 }
@@ -91,13 +85,12 @@ bool SpillSink::copy_to(ProcedureWriter& out) const {
 }
 
 bool HeldBody::copy_to(ProcedureWriter& out) {
-    if (spill_.empty()) {
-        // A body lost at its first block failed there and holds nothing.
-        if (writer_.failed()) return false;
+    if (!behind_.handed_over()) {
         out.write_converted(writer_.buffered());
         return true;
     }
-    if (!writer_.flush()) return false;
+    bool flushed = writer_.flush();
+    if (!behind_.settle() || !flushed) return false;
     if (!spill_.copy_to(out)) out.fail(errno != 0 ? errno : EIO);
     return true;
 }

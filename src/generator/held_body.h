@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "files/files.h"
+#include "generator/write_behind.h"
 #include "generator/writer.h"
 
 // The spill of a held body: a temporary file, made when the first block comes, that
@@ -18,8 +19,6 @@ public:
     ~SpillSink() override;
 
     bool write(const char* data, std::size_t size) override;
-    // Nothing handed over yet: the whole body is still in its writer's buffer.
-    bool empty() const { return size_ == 0; }
     // Every byte handed over, in order, to out; false (errno set) when one cannot be read.
     bool copy_to(ProcedureWriter& out) const;
 
@@ -46,7 +45,8 @@ public:
 
 private:
     SpillSink spill_;
-    ProcedureWriter writer_{spill_};
+    BehindSink behind_{spill_};  // after spill_: its writes are made before the file goes
+    ProcedureWriter writer_{behind_};
 };
 
 // Closing a temporary file frees its pages, some milliseconds for each ten megabytes;

@@ -100,3 +100,13 @@ void run_ending_hooks() {
     int count = hook_count.load();
     for (int i = 0; i < count; ++i) hooks[i]();
 }
+
+bool start_guarded_thread(pthread_t& thread, void* (*run)(void*), void* argument) {
+    sigset_t held, previous;
+    sigfillset(&held);
+    for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) sigdelset(&held, fault);
+    pthread_sigmask(SIG_SETMASK, &held, &previous);
+    bool started = pthread_create(&thread, nullptr, run, argument) == 0;
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return started;
+}

@@ -3,6 +3,8 @@
 // process as it would have, so the caller sees the real cause.
 #pragma once
 
+#include <pthread.h>
+
 // A clean-up hook: called from a signal handler, so it may use only async-signal-safe
 // calls, and it must be harmless when there is nothing to clean up or when it runs twice.
 using EndingHook = void (*)();
@@ -25,3 +27,8 @@ void run_ending_hooks();
 // Installs handler for signal_number, with no signal held during it and without
 // SA_RESTART, so a wait that the signal interrupts wakes at once.
 void set_signal_handler(int signal_number, void (*handler)(int));
+
+// Starts a thread that takes none of the signals sent to the process: they are the
+// main thread's, whose handler runs on the stack set aside for it. Its own faults it
+// still takes. false when no thread can be had.
+bool start_guarded_thread(pthread_t& thread, void* (*run)(void*), void* argument);

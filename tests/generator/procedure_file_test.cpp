@@ -11,6 +11,8 @@
 
 #include "child.h"
 #include "procedure_fixture.h"
+#include "files_support.h"
+#include "generator/generation.h"
 #include "generator/held_body.h"
 #include "golden.h"
 
@@ -207,6 +209,45 @@ TEST(ProcedureFile, HeldBodiesReleasedBehindAreAllClosedWhenTheReleasesEnd) {
         }
         EXPECT_EQ(file, expected) << round;
         EXPECT_EQ(open_descriptors(), descriptors) << round;
+    }
+}
+
+// The procedure file as the programs write it, its writes and the held bodies' made
+// behind: the same bytes as in memory, every thread's descriptor closed. Under a size
+// limit the failed write is told with its reason, the old file stays, nothing is left.
+TEST(ProcedureFile, WrittenBehindIsTheSameFileAndAFailedWriteIsTold) {
+    auto run = run_with_held_bodies();
+    RecordingReport report;
+    const std::string expected = procedure_file(*run, report);
+    ASSERT_GT(expected.size(), 6 * 65536u);
+    const std::string folder = temp_dir();
+    const std::string target = folder + "/OUT.PRG";
+    struct Case {
+        rlim_t size_limit;
+        WriteResult::Outcome outcome;
+        int error;
+    };
+    for (const Case& c : {Case{RLIM_INFINITY, WriteResult::kWritten, 0}, Case{4 * 65536, WriteResult::kNotWritten, EFBIG},
+                          Case{RLIM_INFINITY, WriteResult::kWritten, 0}}) {
+        write_temp_file(folder, "OUT.PRG", "old procedures\r\n");
+        std::string failure = run_in_child(false, [&] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{c.size_limit, RLIM_INFINITY};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("no size limit");
+            int descriptors = open_descriptors();
+            RecordingReport child_report;
+            const VariableNames names(*run);
+            WriteResult result = write_output_file(target.c_str(), [&](OutputSink& sink, int& error) {
+                return write_procedure_output(*run, names, child_report, sink, error);
+            });
+            if (result.outcome != c.outcome || result.error != c.error)
+                return "outcome " + std::to_string(result.outcome) + ", error " + std::to_string(result.error);
+            return open_descriptors() == descriptors ? std::string() : std::string("a descriptor left open");
+        });
+        EXPECT_EQ(failure, "") << c.size_limit;
+        bool written = c.outcome == WriteResult::kWritten;
+        EXPECT_TRUE(contents(target) == (written ? expected : std::string("old procedures\r\n"))) << c.size_limit;
+        EXPECT_EQ(entries(folder), std::vector<std::string>{"OUT.PRG"});
     }
 }
 

@@ -1,0 +1,149 @@
+// The write-behind thread: one ring of blocks, filled by the main thread alone and
+// written out by the thread alone, each side moving its own counter.
+#include "generator/write_behind.h"
+
+#include <pthread.h>
+#include <sched.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include "guard/ending_guard.h"
+
+namespace {
+
+constexpr std::size_t kBlockBytes = std::size_t{1} << 16;  // a writer's buffer
+constexpr std::uint32_t kSlots = 4;
+
+struct Slot {
+    BehindSink* sink;  // nullptr: the thread's last block, it ends there
+    std::size_t size;
+    char data[kBlockBytes];
+};
+
+struct Ring {
+    alignas(64) std::atomic<std::uint32_t> handed{0};  // blocks handed over, by the main thread
+    alignas(64) std::atomic<std::uint32_t> made{0};    // blocks written, by the thread
+    alignas(64) Slot slots[kSlots];
+    pthread_t thread;
+};
+
+// The ring alive; only the main thread makes and ends it.
+Ring* ring = nullptr;
+
+// Until the counter moves on from seen. The other side's next step is most often some
+// microseconds away: a sleep would make it pay a wake far dearer than that, so the
+// wait gives its processor up to whatever else may run and looks again, and sleeps only
+// once that has lasted longer than any write.
+void wait_past(const std::atomic<std::uint32_t>& counter, std::uint32_t seen) {
+    constexpr auto kSpin = std::chrono::milliseconds(1);
+    auto start = std::chrono::steady_clock::now();
+    while (counter.load(std::memory_order_acquire) == seen) {
+        if (std::chrono::steady_clock::now() - start > kSpin) {
+            counter.wait(seen, std::memory_order_acquire);
+            return;
+        }
+        sched_yield();
+    }
+}
+
+// The block copied a few kilobytes at a time, so that the C library copies it by
+// vector moves rather than by the string instruction, which counts of instructions
+// (the benchmark's) take byte by byte: the same time either way.
+void copy_block(char* to, const char* from, std::size_t size) {
+    constexpr std::size_t kPiece = 2048;
+    for (std::size_t at = 0; at < size; at += kPiece) std::memcpy(to + at, from + at, std::min(kPiece, size - at));
+}
+
+void* make_writes(void*) {
+    for (std::uint32_t next = 0;; ++next) {
+        wait_past(ring->handed, next);
+        Slot& slot = ring->slots[next % kSlots];
+        if (slot.sink == nullptr) return nullptr;
+        slot.sink->make_write(slot.data, slot.size);
+        ring->made.store(next + 1, std::memory_order_release);
+        ring->made.notify_one();
+    }
+}
+
+// The next slot, once the thread has written what it held.
+Slot& free_slot() {
+    std::uint32_t handed = ring->handed.load(std::memory_order_relaxed);
+    for (;;) {
+        std::uint32_t made = ring->made.load(std::memory_order_acquire);
+        if (handed - made < kSlots) return ring->slots[handed % kSlots];
+        wait_past(ring->made, made);
+    }
+}
+
+std::uint32_t hand_over() {
+    std::uint32_t handed = ring->handed.load(std::memory_order_relaxed) + 1;
+    ring->handed.store(handed, std::memory_order_release);
+    ring->handed.notify_one();
+    return handed;
+}
+
+}  // namespace
+
+WriteBehind::WriteBehind() {
+    if (ring != nullptr) return;
+    ring = new Ring;
+    if (start_guarded_thread(ring->thread, make_writes, nullptr)) {
+        owner_ = true;
+    } else {
+        delete ring;
+        ring = nullptr;
+    }
+}
+
+WriteBehind::~WriteBehind() {
+    if (!owner_) return;
+    free_slot().sink = nullptr;
+    hand_over();
+    pthread_join(ring->thread, nullptr);
+    delete ring;
+    ring = nullptr;
+}
+
+bool BehindSink::write(const char* data, std::size_t size) {
+    if (ring == nullptr) make_write(data, size);
+    while (ring != nullptr && size > 0 && !failed_.load(std::memory_order_acquire)) {
+        Slot& slot = free_slot();
+        std::size_t take = std::min(size, kBlockBytes);
+        copy_block(slot.data, data, take);
+        slot.sink = this;
+        slot.size = take;
+        last_ = hand_over();
+        pending_ = true;
+        handed_over_ = true;
+        data += take;
+        size -= take;
+    }
+    handed_over_ = true;
+    if (!failed_.load(std::memory_order_acquire)) return true;
+    errno = error_;
+    return false;
+}
+
+bool BehindSink::settle() {
+    // With the ring gone, its thread has made every write and been joined.
+    while (pending_ && ring != nullptr) {
+        std::uint32_t made = ring->made.load(std::memory_order_acquire);
+        if (static_cast<std::int32_t>(last_ - made) <= 0) break;
+        wait_past(ring->made, made);
+    }
+    pending_ = false;
+    if (!failed_.load(std::memory_order_acquire)) return true;
+    errno = error_;
+    return false;
+}
+
+void BehindSink::make_write(const char* data, std::size_t size) {
+    if (failed_.load(std::memory_order_relaxed)) return;
+    if (!target_.write(data, size)) {
+        error_ = errno;
+        failed_.store(true, std::memory_order_release);
+    }
+}

@@ -1,0 +1,56 @@
+// The writes of a generation made on a thread of their own, so that the scan of the
+// format file never waits on one.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+#include "generator/writer.h"
+
+// While one is alive (the first of several nested), the writes of every BehindSink are
+// copied into a ring of blocks and made, in the order handed over, by its thread; the
+// hand-over is a spin on the ring's counters, and only a wait longer than a write
+// sleeps, so no wake is paid while the writes keep coming. Every write handed over is
+// made before it ends and its thread is joined. Without one, or where no thread can be
+// had, each write is made at once.
+class WriteBehind {
+public:
+    WriteBehind();
+    WriteBehind(const WriteBehind&) = delete;
+    WriteBehind& operator=(const WriteBehind&) = delete;
+    ~WriteBehind();
+
+private:
+    bool owner_ = false;
+};
+
+// A sink whose writes go to its target by the write-behind thread, when one is alive.
+// Its first failed write is kept: later writes are not made (nor reported as made),
+// and settle() tells it.
+class BehindSink final : public OutputSink {
+public:
+    explicit BehindSink(OutputSink& target) : target_(target) {}
+    BehindSink(const BehindSink&) = delete;
+    BehindSink& operator=(const BehindSink&) = delete;
+    ~BehindSink() override { settle(); }
+
+    // true once the bytes are handed over; false (errno set) once a write has failed.
+    bool write(const char* data, std::size_t size) override;
+    // Waits for every write handed over; false, errno that of the first failed write,
+    // when one failed.
+    bool settle();
+    // Anything handed over yet.
+    bool handed_over() const { return handed_over_; }
+
+    // The thread's side: the write of one block to the target, unless one has failed.
+    void make_write(const char* data, std::size_t size);
+
+private:
+    OutputSink& target_;
+    std::atomic<bool> failed_{false};
+    int error_ = 0;                // errno of the failed write, set before failed_
+    std::uint32_t last_ = 0;       // the ring's count once this sink's last write is made
+    bool pending_ = false;         // handed over and not yet waited for
+    bool handed_over_ = false;
+};

@@ -1,0 +1,117 @@
+// The writes made behind: several sinks' bytes reach their targets whole and in order,
+// with a write-behind thread or without one, and a target's first failed write is the
+// one told, nothing after it made.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "generator/write_behind.h"
+#include "procedure_text.h"
+
+namespace {
+
+constexpr std::size_t kBlock = std::size_t{1} << 16;
+
+// Texts of every length that matters to the ring: short ones, a block's worth, and
+// longer than several blocks in one write.
+std::vector<std::string> pieces(int sink) {
+    std::vector<std::string> texts;
+    for (std::size_t size : {std::size_t{1}, std::size_t{100}, kBlock - 1, kBlock, kBlock + 1, 3 * kBlock + 17,
+                             std::size_t{7}, 5 * kBlock}) {
+        std::string text;
+        for (std::size_t i = 0; i < size; ++i) text += static_cast<char>('a' + (i * 7 + sink + size) % 26);
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+enum class Behind { kNone, kOne, kNested };
+
+TEST(WriteBehind, SeveralSinksBytesReachTheirTargetsWholeAndInOrder) {
+    for (Behind behind : {Behind::kNone, Behind::kOne, Behind::kNested}) {
+        StringSink targets[3];
+        std::string expected[3];
+        {
+            std::optional<WriteBehind> outer, inner;
+            if (behind != Behind::kNone) outer.emplace();
+            if (behind == Behind::kNested) inner.emplace();  // the outer one's thread writes
+            std::vector<std::unique_ptr<BehindSink>> sinks;
+            for (auto& target : targets) sinks.push_back(std::make_unique<BehindSink>(target));
+            // Straight to the sinks, and through writers whose full blocks are handed over.
+            for (std::size_t piece = 0; piece < pieces(0).size(); ++piece) {
+                for (int i = 0; i < 3; ++i) {
+                    const std::string text = pieces(i)[piece];
+                    EXPECT_TRUE(sinks[i]->write(text.data(), text.size()));
+                    expected[i] += text;
+                }
+            }
+            for (int i = 0; i < 3; ++i) {
+                auto writer = std::make_unique<ProcedureWriter>(*sinks[i]);
+                for (int line = 0; line < 20000; ++line) writer->write_output("@ 1,1 SAY 'x'\n");
+                EXPECT_TRUE(writer->flush());
+                for (int line = 0; line < 20000; ++line) expected[i] += "@ 1,1 SAY 'x'\r\n";
+            }
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_TRUE(sinks[i]->settle());
+                EXPECT_EQ(targets[i].bytes.size(), expected[i].size()) << static_cast<int>(behind) << " sink " << i;
+                EXPECT_TRUE(targets[i].bytes == expected[i]) << static_cast<int>(behind) << " sink " << i;
+            }
+        }
+    }
+}
+
+// A target that fails at its given write with ENOSPC and would take any write after.
+struct FailingTarget final : OutputSink {
+    explicit FailingTarget(int failing) : failing_call(failing) {}
+    bool write(const char* data, std::size_t size) override {
+        if (++calls == failing_call) {
+            errno = ENOSPC;
+            return false;
+        }
+        bytes.append(data, size);
+        return true;
+    }
+    int failing_call;
+    int calls = 0;
+    std::string bytes;
+};
+
+TEST(WriteBehind, TheFirstFailedWriteIsToldAndNothingAfterItIsMade) {
+    const std::string block(kBlock, 'b');
+    for (bool behind : {false, true}) {
+        for (int failing : {1, 3}) {
+            FailingTarget target(failing);
+            StringSink other_target;
+            std::optional<WriteBehind> thread;
+            if (behind) thread.emplace();
+            BehindSink sink(target), other(other_target);
+            bool failure_told = false;
+            for (int i = 0; i < 8; ++i) {
+                errno = 0;
+                if (!sink.write(block.data(), block.size())) {
+                    EXPECT_EQ(errno, ENOSPC) << behind << " " << failing;
+                    failure_told = true;
+                }
+                EXPECT_TRUE(other.write(block.data(), block.size()));
+            }
+            errno = 0;
+            EXPECT_FALSE(sink.settle()) << behind << " " << failing;
+            EXPECT_EQ(errno, ENOSPC);
+            // Told at a later write or at the latest by settle; without a thread at once.
+            EXPECT_TRUE(failure_told || behind);
+            EXPECT_EQ(target.calls, failing) << "no write after the failed one";
+            EXPECT_EQ(target.bytes, std::string(static_cast<std::size_t>(failing - 1) * kBlock, 'b'));
+            errno = 0;
+            EXPECT_FALSE(sink.write("x", 1));
+            EXPECT_EQ(errno, ENOSPC);
+            EXPECT_TRUE(other.settle());
+            EXPECT_EQ(other_target.bytes.size(), 8 * kBlock);
+        }
+    }
+}
+
+}  // namespace
