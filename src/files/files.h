@@ -1,6 +1,8 @@
 // Files named as on the PC, found on a case-sensitive file system; checked writes.
 #pragma once
 
+#include <pthread.h>
+
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -117,13 +119,19 @@ public:
     void abandon();
 
 private:
+    struct Writeback;
     void start_writeback();
+    void end_dropping();
+    void end_writeback();
 
     int fd_ = -1;
     int folder_ = -1;  // the target's folder, open from create() to the end
     std::size_t written_ = 0;         // bytes written so far
     std::size_t writeback_from_ = 0;  // the first of them not yet sent on to the disk
     RoomAhead room_;
+    pthread_t dropper_{};   // dropping the replaced file's cached pages, while dropping_
+    bool dropping_ = false;
+    Writeback* writeback_ = nullptr;  // owned: its thread, once the first writeback is due
     bool failed_ = false;
     int write_error_ = 0;  // errno of the failed write
     std::string temp_name_;    // in folder_

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -16,6 +18,7 @@
 
 #include "files/file_kind.h"
 #include "files/files.h"
+#include "guard/ending_guard.h"
 
 namespace {
 
@@ -134,17 +137,27 @@ bool find_place(const std::string& path, Place& place) {
     return true;
 }
 
-// An existing target is replaced only where this user could have written it in place.
-int replace_error(int folder, const std::string& name, const struct stat& info) {
+// An existing target is replaced only where this user could have written it in place;
+// then opened is the descriptor that showed it.
+int replace_error(int folder, const std::string& name, const struct stat& info, int& opened) {
     if (!S_ISREG(info.st_mode)) return file_kind_error(info.st_mode);
-    int fd = openat(folder, name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return errno;
-    close(fd);
-    return 0;
+    opened = openat(folder, name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    return opened < 0 ? errno : 0;
 }
 
-// No other thread runs while a file is created (those that close held bodies' files end
-// with the write before), so reading the mask by setting it back is safe here.
+// The replaced file's cached pages would be freed by the rename, on the way of the
+// commit; they are of no more use once its replacement is being written, so a thread
+// of its own drops them meanwhile. Its bytes stay as they are, the file in place until
+// the rename: only a hint, whose result is not looked at.
+void* drop_cached_pages(void* fd) {
+    int replaced = static_cast<int>(reinterpret_cast<std::intptr_t>(fd));
+    posix_fadvise(replaced, 0, 0, POSIX_FADV_DONTNEED);
+    close(replaced);
+    return nullptr;
+}
+
+// No other thread runs while a file is created (a generation's threads all end with
+// the write before), so reading the mask by setting it back is safe here.
 unsigned new_file_mode() {
     mode_t mask = umask(0);
     umask(mask);
@@ -217,8 +230,9 @@ bool OutputFile::create(const FileName& name) {
     target_name_ = place.name;
 
     struct stat info;
+    int replaced = -1;
     if (fstatat(folder_, target_name_.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
-        int error = replace_error(folder_, target_name_, info);
+        int error = replace_error(folder_, target_name_, info, replaced);
         if (error != 0) {
             abandon();
             errno = error;
@@ -233,8 +247,13 @@ bool OutputFile::create(const FileName& name) {
 
     fd_ = make_temporary(folder_, temp_name_);
     if (fd_ < 0) {
+        if (replaced >= 0) close(replaced);
         temp_name_.clear();
         return fail_after([this] { abandon(); });
+    }
+    if (replaced >= 0) {
+        dropping_ = start_guarded_thread(dropper_, drop_cached_pages, reinterpret_cast<void*>(std::intptr_t{replaced}));
+        if (!dropping_) close(replaced);
     }
     failed_ = false;
     write_error_ = 0;
@@ -280,15 +299,63 @@ void RoomAhead::take(int fd, std::size_t end) {
         refused_ = true;
 }
 
+// Starting a writeback waits on the disk's queue, a millisecond or more at a time: a
+// thread of its own takes those waits, so that the writes never do.
+struct OutputFile::Writeback {
+    static constexpr std::size_t kEnd = ~std::size_t{0};
+    int fd = -1;
+    std::atomic<std::size_t> wanted{0};  // the bytes to be on their way; kEnd ends the thread
+    pthread_t thread{};
+
+    static void* run(void* self) {
+        Writeback& writeback = *static_cast<Writeback*>(self);
+        std::size_t started = 0;
+        for (;;) {
+            std::size_t wanted = writeback.wanted.load(std::memory_order_acquire);
+            if (wanted == kEnd) return nullptr;
+            if (wanted == started) {
+                writeback.wanted.wait(wanted, std::memory_order_acquire);
+                continue;
+            }
+            sync_file_range(writeback.fd, static_cast<off_t>(started), static_cast<off_t>(wanted - started),
+                            SYNC_FILE_RANGE_WRITE);
+            started = wanted;
+        }
+    }
+};
+
 // The bytes already written start on their way to the disk every few megabytes, so
 // that commit's sync waits only for the last of them. Only a hint: where the file
-// system takes none, the sync does it all, as before.
+// system takes none, the sync does it all, as before; where no thread can be had,
+// each is started here.
 void OutputFile::start_writeback() {
     constexpr std::size_t kWritebackBytes = std::size_t{8} << 20;
     if (written_ - writeback_from_ < kWritebackBytes) return;
-    sync_file_range(fd_, static_cast<off_t>(writeback_from_), static_cast<off_t>(written_ - writeback_from_),
-                    SYNC_FILE_RANGE_WRITE);
+    if (writeback_ == nullptr) {
+        writeback_ = new Writeback;
+        writeback_->fd = fd_;
+        if (!start_guarded_thread(writeback_->thread, Writeback::run, writeback_)) writeback_->fd = -1;
+    }
+    if (writeback_->fd < 0) {
+        sync_file_range(fd_, static_cast<off_t>(writeback_from_), static_cast<off_t>(written_ - writeback_from_),
+                        SYNC_FILE_RANGE_WRITE);
+    } else {
+        writeback_->wanted.store(written_, std::memory_order_release);
+        writeback_->wanted.notify_one();
+    }
     writeback_from_ = written_;
+}
+
+// Before the file's descriptor closes: the thread is joined once its last start is made.
+void OutputFile::end_writeback() {
+    if (writeback_ == nullptr) return;
+    if (writeback_->fd >= 0) {
+        writeback_->wanted.store(Writeback::kEnd, std::memory_order_release);
+        writeback_->wanted.notify_one();
+        pthread_join(writeback_->thread, nullptr);
+    }
+    delete writeback_;
+    writeback_ = nullptr;
 }
 
 bool OutputFile::commit() {
@@ -302,10 +369,12 @@ bool OutputFile::commit() {
         errno = error;
         return false;
     }
+    end_writeback();
     // What was taken beyond the end goes back. Should that fail, only the room stays
     // taken until the file is next cut: its bytes are whole either way.
     if (room_.taken() > written_ && ftruncate(fd_, static_cast<off_t>(written_)) != 0) room_.reset();
     if (fsync(fd_) != 0) return fail_after([this] { abandon(); });
+    end_dropping();
     int fd = fd_;
     fd_ = -1;
     if (close(fd) != 0 || renameat(folder_, temp_name_.c_str(), folder_, target_name_.c_str()) != 0)
@@ -321,7 +390,14 @@ bool OutputFile::commit() {
     return true;
 }
 
+void OutputFile::end_dropping() {
+    if (dropping_) pthread_join(dropper_, nullptr);
+    dropping_ = false;
+}
+
 void OutputFile::abandon() {
+    end_dropping();
+    end_writeback();
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
     if (!temp_name_.empty()) {
