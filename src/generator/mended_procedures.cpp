@@ -60,24 +60,16 @@ struct StatementFacts {
     PictureParts picture;
 };
 
-// Where a GET's value stands (StatementFacts::place): most often the statement's own
-// "@ row,column ", taken where it lies.
-void learn_place(const FormatStatement& statement, StatementFacts& facts) {
+// Where a GET's value stands (StatementFacts::place) where the statement's own text
+// does not begin with it: made in made_place.
+[[gnu::noinline]] void make_place(const FormatStatement& statement, bool row_as_written,
+                                  StatementFacts& facts) {
     std::string_view text = statement.text;
     std::string_view row = statement.row;
     std::string_view column = statement.column;
-    const char* row_end = row.data() + row.size();
-    bool row_as_written = text.size() > 2 && text[1] == ' ' && row.data() == text.data() + 2 &&
-                          text.data() + text.size() > row_end && *row_end == ',';
-    facts.place_after_say = false;
     std::string& made = facts.made_place;
     unsigned long number = 0;
     if (!statement.has_say) {
-        std::size_t past_column = offset_in(text, column) + column.size();
-        if (row_as_written && column.data() == row_end + 1 && past_column < text.size() && text[past_column] == ' ') {
-            facts.place = text.substr(0, past_column + 1);
-            return;
-        }
         made.assign("@ ").append(row).append(",").append(column).append(" ");
     } else if (statement.say_is_text && is_number(row) && is_number(column) &&
                std::from_chars(column.data(), column.data() + column.size(), number).ec == std::errc{}) {
@@ -92,8 +84,29 @@ void learn_place(const FormatStatement& statement, StatementFacts& facts) {
     facts.place = made;
 }
 
+// Where a GET's value stands (StatementFacts::place): most often the statement's own
+// "@ row,column ", taken where it lies.
+void learn_place(const FormatStatement& statement, StatementFacts& facts) {
+    std::string_view text = statement.text;
+    std::string_view row = statement.row;
+    std::string_view column = statement.column;
+    const char* row_end = row.data() + row.size();
+    bool row_as_written = text.size() > 2 && text[1] == ' ' && row.data() == text.data() + 2 &&
+                          text.data() + text.size() > row_end && *row_end == ',';
+    facts.place_after_say = false;
+    if (!statement.has_say && row_as_written) {
+        std::size_t past_column = offset_in(text, column) + column.size();
+        if (column.data() == row_end + 1 && past_column < text.size() && text[past_column] == ' ') {
+            facts.place = text.substr(0, past_column + 1);
+            return;
+        }
+    }
+    make_place(statement, row_as_written, facts);
+}
+
 // What the bodies ask of a GET: what it names, where its value stands, its PICTURE.
-void learn_get(const VariableNames& names, const FormatStatement& statement, StatementFacts& facts) {
+[[gnu::noinline]] void learn_get(const VariableNames& names, const FormatStatement& statement,
+                                 StatementFacts& facts) {
     facts.target = names.get_target(statement.get_name);
     facts.picture_literal = statement.get_picture_is_text;
     if (facts.picture_literal)
@@ -103,8 +116,22 @@ void learn_get(const VariableNames& names, const FormatStatement& statement, Sta
 
 // A SAY of a name that is no dBase III name leaves its statement out.
 bool say_left_out(const FormatStatement& statement) {
-    return statement.has_say && !statement.say_is_text && !first_no_dbase_name(statement.say_expression).empty();
+    return statement.has_say && !statement.say_is_text &&
+           !first_no_dbase_name(statement.say_expression).empty();
 }
+
+// What the bodies write of a GET of each of the table's fields, made once a run: a
+// field is named by many GETs.
+struct FieldTexts {
+    std::string_view variable;  // EDITDATA's name for it
+    std::string_view reference;
+    std::string_view upper_name;
+    std::string tmpl;  // EDITDATA's template for a number, or empty
+    bool memo = false;
+    std::string memo_line;  // EDITDATA's line for a memo field's GET
+    std::string blank;      // BLNKDISP's SAY of its blank by type
+    std::string shown;      // DISPDAT's SAY of its value: "SAY " and its reference
+};
 
 // One procedure's body, to the procedure file or to a held body's writer. Each line
 // goes out whole, as runs: pieces of the statement's text (which holds no line feed,
@@ -112,20 +139,29 @@ bool say_left_out(const FormatStatement& statement) {
 // header's.
 class MendedBody {
 public:
-    MendedBody(const VariableNames& names, ProcedureWriter& out, FormatProcedure procedure)
-        : names_(names), out_(out) {
-        for (int i = 0; i < names.field_count() && !names_hold_line_feeds_; ++i)
-            for (std::string_view name : {std::string_view(names.variable(i)), std::string_view(names.field_reference(i)),
-                                          std::string_view(names.upper_name(i))})
+    MendedBody(const VariableNames& names, const std::vector<FieldTexts>& fields, ProcedureWriter& out)
+        : names_(names), fields_(fields.data()), out_(out) {
+        for (const FieldTexts& field : fields)
+            for (std::string_view name : {field.variable, field.reference, field.upper_name})
                 names_hold_line_feeds_ = names_hold_line_feeds_ || name.find('\n') != std::string_view::npos;
-        if (procedure == FormatProcedure::kBlnkdisp)
-            for (int i = 0; i < names.field_count(); ++i) blanks_by_type_.push_back(blank_by_type(i));
-        if (procedure != FormatProcedure::kEditdata) return;
+    }
+
+    // Each field's texts, for the bodies of one run.
+    static std::vector<FieldTexts> field_texts(const VariableNames& names) {
+        std::vector<FieldTexts> fields(static_cast<std::size_t>(names.field_count()));
         for (int i = 0; i < names.field_count(); ++i) {
-            templates_.push_back(numeric_template(names.field(i)));
-            memo_lines_.push_back(is_memo(names.field(i)) ? "* " + names.upper_name(i) + " is a memo field: not edited here"
-                                                          : std::string());
+            FieldTexts& texts = fields[static_cast<std::size_t>(i)];
+            texts.variable = names.variable(i);
+            texts.reference = names.field_reference(i);
+            texts.upper_name = names.upper_name(i);
+            texts.tmpl = numeric_template(names.field(i));
+            texts.memo = is_memo(names.field(i));
+            if (texts.memo)
+                texts.memo_line = "* " + names.upper_name(i) + " is a memo field: not edited here";
+            texts.blank = blank_by_type(names, i);
+            texts.shown = "SAY " + names.field_reference(i);
         }
+        return fields;
     }
 
     // BLNKDISP's share of a GET: the SAY of its blank where its value stands, as wide
@@ -134,18 +170,9 @@ public:
     // the GET in a comment.
     void write_blanked(const FormatStatement& statement, const StatementFacts& facts) {
         if (facts.place_after_say) line(statement.say_part);
-        if (const std::string* blank = blank_by_type_for(statement, facts)) {
+        if (const std::string* blank = blank_by_type_for(statement, facts))
             line(facts.place, std::string_view(*blank));
-            return;
-        }
-        const VariableNames::Target& target = facts.target;
-        if (facts.picture_literal && !facts.picture.tmpl.empty()) {
-            bool field = target.names == VariableNames::Names::kField;
-            line(facts.place, "SAY SPACE("sv, Decimal(facts.picture.tmpl.size()).text(), ")   &&"sv,
-                 field ? std::string_view(names_.upper_name(target.field)) : statement.get_name);
-            return;
-        }
-        write_blank_of_value(statement, facts);
+        else write_blank_by_picture(statement, facts);
     }
 
     // The SAY statement of DISPSCRN: up to the end of the SAY's PICTURE clause, as
@@ -156,15 +183,20 @@ public:
     // DISPDAT's share of a GET: the SAY of its value where it stands.
     void write_shown(const FormatStatement& statement, const StatementFacts& facts) {
         if (facts.place_after_say) line(statement.say_part);
-        std::string_view ref = reference(statement, facts.target);
-        if (statement.get_picture.empty()) line(facts.place, "SAY "sv, ref);
-        else line(facts.place, "SAY "sv, ref, " PICTURE "sv, statement.get_picture);
+        if (facts.target.names != VariableNames::Names::kField) {
+            write_variable_shown(statement, facts);
+            return;
+        }
+        std::string_view shown = field(facts.target).shown;
+        if (statement.get_picture.empty()) line(facts.place, shown);
+        else line(facts.place, shown, " PICTURE "sv, statement.get_picture);
     }
 
     void write_statement_text(const FormatStatement& statement) { line(statement.text); }
 
     void write_not_used(const FormatStatement& statement) {
-        line("* format file line "sv, Decimal(static_cast<unsigned long>(statement.line)).text(), " not used"sv);
+        line("* format file line "sv, Decimal(static_cast<unsigned long>(statement.line)).text(),
+             " not used"sv);
     }
 
     // EDITDATA: the statement as written, its SAY expression and the GET's name on the
@@ -173,8 +205,8 @@ public:
     void write_edited(const FormatStatement& statement, const StatementFacts& facts) {
         const VariableNames::Target& target = facts.target;
         bool field = target.names == VariableNames::Names::kField;
-        if (field && is_memo(names_.field(target.field))) {
-            line(std::string_view(memo_lines_[static_cast<std::size_t>(target.field)]));
+        if (field && this->field(target).memo) {
+            line(std::string_view(this->field(target).memo_line));
             return;
         }
         std::string_view text = statement.text;
@@ -186,10 +218,12 @@ public:
         }
         std::size_t name = offset_in(text, statement.get_name);
         std::string_view before = text.substr(at, name - at);
-        std::string_view variable = names_.variable(target.field);
+        const FieldTexts& texts = this->field(target);
+        std::string_view variable = texts.variable;
         at = name + statement.get_name.size();
-        std::string_view tmpl = templates_[static_cast<std::size_t>(target.field)];
-        bool no_template = statement.get_picture.empty() || (facts.picture_literal && facts.picture.template_blank);
+        std::string_view tmpl = texts.tmpl;
+        bool no_template = statement.get_picture.empty() ||
+                           (facts.picture_literal && facts.picture.template_blank);
         if (tmpl.empty() || !no_template) {
             line(before, variable, text.substr(at));
             return;
@@ -215,10 +249,19 @@ private:
              text.substr(start + parts.tmpl.size()));
     }
 
-    // BLNKDISP's blank as wide as the GET's value shows by its PICTURE.
-    [[gnu::noinline]] void write_blank_of_value(const FormatStatement& statement, const StatementFacts& facts) {
+    // BLNKDISP's blank where the GET's PICTURE tells its width: its template's, given as
+    // a number, which names the GET in a comment; else as wide as the value it shows.
+    [[gnu::noinline]] void write_blank_by_picture(const FormatStatement& statement,
+                                                  const StatementFacts& facts) {
+        const VariableNames::Target& target = facts.target;
+        if (facts.picture_literal && !facts.picture.tmpl.empty()) {
+            bool field = target.names == VariableNames::Names::kField;
+            line(facts.place, "SAY SPACE("sv, Decimal(facts.picture.tmpl.size()).text(), ")   &&"sv,
+                 field ? this->field(target).upper_name : statement.get_name);
+            return;
+        }
         std::string_view picture = statement.get_picture;
-        line(facts.place, "SAY SPACE(LEN(TRANSFORM("sv, reference(statement, facts.target), ","sv,
+        line(facts.place, "SAY SPACE(LEN(TRANSFORM("sv, reference(statement, target), ","sv,
              picture.empty() ? "''"sv : picture, ")))"sv);
     }
 
@@ -260,12 +303,13 @@ private:
         if ((field.type != 'N' && field.type != 'F') || field.length == 0 || field.decimals >= field.length)
             return "";
         if (field.decimals > 0 && field.decimals + 1 < field.length)
-            return std::string(field.length - field.decimals - 1u, '9') + "." + std::string(field.decimals, '9');
+            return std::string(field.length - field.decimals - 1u, '9') + "." +
+                   std::string(field.decimals, '9');
         return std::string(field.length, '9');
     }
 
     std::string_view reference(const FormatStatement& statement, const VariableNames::Target& target) const {
-        if (target.names == VariableNames::Names::kField) return names_.field_reference(target.field);
+        if (target.names == VariableNames::Names::kField) return field(target).reference;
         return statement.get_name;
     }
 
@@ -273,29 +317,39 @@ private:
     // else null.
     const std::string* blank_by_type_for(const FormatStatement& statement, const StatementFacts& facts) const {
         if (facts.target.names != VariableNames::Names::kField) return nullptr;
-        if (!statement.get_picture.empty() && !(facts.picture_literal && facts.picture.tmpl.empty())) return nullptr;
-        return &blanks_by_type_[static_cast<std::size_t>(facts.target.field)];
+        if (!statement.get_picture.empty() && !(facts.picture_literal && facts.picture.tmpl.empty()))
+            return nullptr;
+        return &field(facts.target).blank;
     }
 
     // BLNKDISP's SAY of a field's blank by its type, the same for each of its GETs
     // without a template: its width and its name, or the width its value has.
-    std::string blank_by_type(int field) const {
-        int width = blank_width(names_.field(field), true);
-        if (width == kNoBlankWidth) return "SAY SPACE(LEN(" + names_.field_reference(field) + "))";
-        return "SAY SPACE(" + std::to_string(width) + ")   &&" + names_.upper_name(field);
+    static std::string blank_by_type(const VariableNames& names, int field) {
+        int width = blank_width(names.field(field), true);
+        if (width == kNoBlankWidth) return "SAY SPACE(LEN(" + names.field_reference(field) + "))";
+        return "SAY SPACE(" + std::to_string(width) + ")   &&" + names.upper_name(field);
+    }
+
+    const FieldTexts& field(const VariableNames::Target& target) const {
+        return fields_[static_cast<std::size_t>(target.field)];
+    }
+
+    // DISPDAT's SAY of a GET that names no field of this table.
+    [[gnu::noinline]] void write_variable_shown(const FormatStatement& statement, const StatementFacts& facts) {
+        if (statement.get_picture.empty()) line(facts.place, "SAY "sv, statement.get_name);
+        else line(facts.place, "SAY "sv, statement.get_name, " PICTURE "sv, statement.get_picture);
     }
 
     const VariableNames& names_;
+    const FieldTexts* fields_;  // by field
     ProcedureWriter& out_;
-    std::vector<std::string> blanks_by_type_;  // BLNKDISP's, by field
     bool names_hold_line_feeds_ = false;
     std::string scratch_;
-    std::vector<std::string> templates_;   // EDITDATA's: each field's numeric template, or ""
-    std::vector<std::string> memo_lines_;  // EDITDATA's line for a memo field's GET, by field
 };
 
 // What EDITDATA, BLNKDISP and DISPDAT write of a GET, and DISPSCRN of its SAY.
-void write_get(MendedBody* const (&bodies)[4], const FormatStatement& statement, const StatementFacts& facts) {
+[[gnu::noinline]] void write_get(MendedBody* const (&bodies)[4], const FormatStatement& statement,
+                                 const StatementFacts& facts) {
     MendedBody* editdata = bodies[static_cast<int>(FormatProcedure::kEditdata)];
     MendedBody* dispscrn = bodies[static_cast<int>(FormatProcedure::kDispscrn)];
     MendedBody* blnkdisp = bodies[static_cast<int>(FormatProcedure::kBlnkdisp)];
@@ -310,8 +364,11 @@ void write_get(MendedBody* const (&bodies)[4], const FormatStatement& statement,
 // written: each procedure's body, by FormatProcedure, or null. What they ask of a GET
 // is learnt into facts. A GET that names nothing the procedures can use leaves its
 // statement out.
-void write_statement(MendedBody* const (&bodies)[4], const VariableNames& names, const FormatStatement& statement,
-                     StatementFacts& facts) {
+// Inline in the loop over the statements, which the common SAY takes without a
+// call; a GET's learning and writing each kept out of line, so that the compiler
+// keeps the copies of the lines inline in each.
+[[gnu::always_inline]] inline void write_statement(MendedBody* const (&bodies)[4], const VariableNames& names,
+                                                   const FormatStatement& statement, StatementFacts& facts) {
     MendedBody* dispscrn = bodies[static_cast<int>(FormatProcedure::kDispscrn)];
     switch (statement.kind) {
     case StatementKind::kOther: return;
@@ -340,10 +397,11 @@ public:
     explicit MendedBodies(const VariableNames& names) : names_(names) {}
 
     void write_all(std::FILE* format, ProcedureWriter* const (&writers)[4]) override {
-        MendedBody editdata(names_, *writers[0], FormatProcedure::kEditdata);
-        MendedBody dispscrn(names_, *writers[1], FormatProcedure::kDispscrn);
-        MendedBody blnkdisp(names_, *writers[2], FormatProcedure::kBlnkdisp);
-        MendedBody dispdat(names_, *writers[3], FormatProcedure::kDispdat);
+        std::vector<FieldTexts> fields = MendedBody::field_texts(names_);
+        MendedBody editdata(names_, fields, *writers[0]);
+        MendedBody dispscrn(names_, fields, *writers[1]);
+        MendedBody blnkdisp(names_, fields, *writers[2]);
+        MendedBody dispdat(names_, fields, *writers[3]);
         MendedBody* const bodies[] = {&editdata, &dispscrn, &blnkdisp, &dispdat};
         StatementReader reader(format);
         FormatStatement statement;
@@ -354,7 +412,8 @@ public:
     }
 
     void write_one(FormatProcedure procedure, std::FILE* format, ProcedureWriter& out) override {
-        MendedBody body(names_, out, procedure);
+        std::vector<FieldTexts> fields = MendedBody::field_texts(names_);
+        MendedBody body(names_, fields, out);
         MendedBody* bodies[4] = {};
         bodies[static_cast<int>(procedure)] = &body;
         StatementReader reader(format);
@@ -371,8 +430,8 @@ private:
 
 }  // namespace
 
-void write_mended_format_procedures(const RunState& run, const VariableNames& names, ProcedureWriter& out,
-                                    GenerationReport& report) {
+void write_mended_format_procedures(const RunState& run, const VariableNames& names,
+                                    ProcedureWriter& out, GenerationReport& report) {
     MendedBodies bodies(names);
     write_format_procedures(run, out, report, bodies);
 }
