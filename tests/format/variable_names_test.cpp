@@ -1,6 +1,7 @@
 // What a GET names when the table's own alias could be taken for something else: M,
 // which always names a memory variable, and an alias that holds an arrow itself, whose
-// first arrow is not the one after it.
+// first arrow is not the one after it. And fields found by a name of any length, in
+// any case.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -35,6 +36,45 @@ TEST(VariableNames, AGetAfterAnAliasThatIsMOrHoldsAnArrow) {
         VariableNames::Target target = names.get_target(c.token);
         EXPECT_EQ(static_cast<int>(target.names), static_cast<int>(c.names)) << c.alias_prefix << " " << c.token;
         EXPECT_EQ(target.field, c.field) << c.alias_prefix << " " << c.token;
+    }
+}
+
+// A name is found by its bytes read as words, its slot by those words with every
+// byte's case bit set: names of each length the words are read by, and bytes that
+// differ from a letter or from each other in that bit alone ('@' and '`', '_' and DEL,
+// code page 437's letters, which keep their case), which share a slot and must not
+// be taken for each other.
+TEST(VariableNames, FieldsFoundByNamesOfEachLengthInAnyCase) {
+    auto run = run_with_fields({{"A", 'C', 1},
+                                {"AB", 'C', 1},
+                                {"X@Y", 'C', 1},
+                                {"ABCD", 'C', 1},
+                                {"ZIPC035", 'C', 1},
+                                {"ABCDEFGH", 'C', 1},
+                                {"PRICE_2024", 'C', 1},
+                                {"ABCDEFGHIJK", 'C', 1},
+                                {"\x90T\x82", 'C', 1}});
+    std::snprintf(run->alias_prefix, sizeof run->alias_prefix, "BENCH->");
+    struct Case {
+        const char* name;
+        int exact;
+        int ignoring_case;
+    };
+    const Case cases[] = {
+        {"A", 0, 0},          {"a", -1, 0},          {"aB", -1, 1},          {"X@Y", 2, 2},
+        {"x@y", -1, 2},       {"X`Y", -1, -1},       {"x`y", -1, -1},        {"abcd", -1, 3},
+        {"ZIPC035", 4, 4},    {"zipC035", -1, 4},    {"ZIPC036", -1, -1},    {"ZIPC03", -1, -1},
+        {"abcdefgh", -1, 5},  {"ABCDEFGh", -1, 5},   {"ABCDEFG", -1, -1},    {"price_2024", -1, 6},
+        {"PRICE\x7f" "2024", -1, -1},                 {"abcdefghijk", -1, 7}, {"ABCDEFGHIJ", -1, -1},
+        {"\x90t\x82", -1, 8}, {"\xb0T\x82", -1, -1}, {"\x90T\xa2", -1, -1}, {"", -1, -1},
+    };
+    VariableNames names(*run);
+    for (const Case& c : cases) {
+        EXPECT_EQ(names.find_exact(c.name), c.exact) << c.name;
+        EXPECT_EQ(names.find_field(c.name), c.ignoring_case) << c.name;
+        std::string after_alias = std::string("bench->") + c.name;
+        VariableNames::Target target = names.get_target(after_alias);
+        EXPECT_EQ(target.field, c.ignoring_case) << after_alias;
     }
 }
 

@@ -260,3 +260,39 @@ TEST(MendedProcedures, NumbersGetTheirFieldsTemplate) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where a field's name holds a line feed (the fuzz target's do; no real table's), the
+// bodies' lines go out piece by piece, each line feed as CR LF, instead of whole: the
+// same bytes either way. Here the odd field is no dBase name, so it is left out either
+// way, and the bodies of a format file that never names it are the same as for a
+// table whose odd field holds no line feed.
+TEST(MendedProcedures, ANameWithALineFeedChangesNoOtherLine) {
+    const std::string format =
+        "@ 1,0 TO 22,79 DOUBLE\r\n* a comment\r\n@ 2,2 SAY 'Name'\r\n@ 2,16 GET CUSTOMER->NAME\r\n"
+        "@ 3,2 SAY 'Amount' GET amount PICTURE '@Z 99.99'\r\n@ 4,2 GET AMOUNT\r\n@ 4,40 GET AMOUNT PICTURE '@Z'\r\n"
+        "@ 5,2 SAY NAME PICTURE '@!'\r\n@ 6,2 GET MTOTAL PICTURE '999'\r\n@ 7,2 SAY TRIM(CITY) GET NOTES\r\n"
+        "@ 8,2 GET CITY PICTURE cPic\r\n@ ROW()+1,2 GET NAME\r\n@ 9,2 SAY &macro\r\n@ 10,2 CLEAR\r\n";
+    std::string path = write_temp_file(temp_dir(), "CUSTOMER.FMT", format);
+    auto bodies = [&](const char* odd_name) {
+        auto run = run_with_fields(
+            {{"NAME", 'C', 20}, {"CITY", 'C', 15}, {"NOTES", 'M', 10}, {"AMOUNT", 'N', 8, 2}, {odd_name, 'C', 4}});
+        std::snprintf(run->alias_prefix, sizeof run->alias_prefix, "CUSTOMER->");
+        std::snprintf(run->settings.format_file_name, sizeof run->settings.format_file_name, "%s", path.c_str());
+        run->settings.mend = true;
+        return mended(*run);
+    };
+    std::string whole = bodies("A-B");
+    EXPECT_EQ(bodies("A\nB"), whole);
+    // Every line of the format file is taken, but the macro's, in each of the four.
+    EXPECT_NE(whole.find(crlf("@ 4,2 GET MAMOUNT PICTURE '99999.99'\n")), std::string::npos) << whole;
+    EXPECT_NE(whole.find(crlf("@ 3,2 SAY 'Amount' GET MAMOUNT PICTURE '@Z 99.99'\n")), std::string::npos) << whole;
+    std::size_t not_used = 0;
+    for (std::size_t at = whole.find("not used"); at != std::string::npos; at = whole.find("not used", at + 1))
+        ++not_used;
+    EXPECT_EQ(not_used, 4u) << whole;
+    EXPECT_NE(whole.find(crlf("* format file line 13 not used\n")), std::string::npos) << whole;
+}
+
+}  // namespace
