@@ -1,12 +1,14 @@
 // The four format-file procedures over any format file bytes and any field table,
 // prefixes and alias: each writes its whole procedure, every line ended by CR LF, in
-// bounded space, and a sink that fails part way gets nothing more after its failure.
+// bounded space, a sink that fails part way gets nothing more after its failure, and
+// the one reading that serves all four writes what each writes from a reading of its own.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +18,7 @@
 #include "format/variable_names.h"
 #include "fuzz_support.h"
 #include "generator/format_procedures.h"
+#include "generator/generator.h"
 #include "procedure_text.h"
 #include "settings/run_state.h"
 
@@ -61,7 +64,8 @@ void fill_table(FieldTable& table, const std::string& format, Tail& tail) {
     for (std::size_t at = format.find("->"); at != std::string::npos && table.count < kMaxFields;
          at = format.find("->", at + 2)) {
         std::size_t end = at + 2;
-        while (end < format.size() && end - at - 2 < kFieldNameBytes && format[end] != ' ' && format[end] != '\n') ++end;
+        while (end < format.size() && end - at - 2 < kFieldNameBytes && format[end] != ' ' && format[end] != '\n')
+            ++end;
         FieldDescriptor& field = table.fields[table.count++];
         std::memset(field.name, 0, kFieldNameBytes);
         std::memcpy(field.name, format.data() + at + 2, end - at - 2);
@@ -70,6 +74,32 @@ void fill_table(FieldTable& table, const std::string& format, Tail& tail) {
         field.length = static_cast<unsigned char>(tail.byte());
         field.decimals = static_cast<unsigned char>(tail.byte());
     }
+}
+
+// What the one reading that serves all four writes, from the format file in a file of
+// its own (the driver opens it by name).
+std::string one_reading(const std::string& format) {
+    char path[] = "/tmp/format_writers_fuzz.XXXXXX";
+    int descriptor = mkstemp(path);
+    check(descriptor >= 0, "no temporary file", "all four");
+    bool written = write(descriptor, format.data(), format.size()) == static_cast<ssize_t>(format.size());
+    close(descriptor);
+    check(written, "temporary file not written", "all four");
+    copy_text(run.settings.format_file_name, sizeof run.settings.format_file_name, path);
+    struct : GenerationReport {
+        void format_file_missing(const char*) override {
+            check(false, "format file not found", "all four");
+        }
+    } report;
+    LimitedSink sink(SIZE_MAX);
+    {
+        auto out = std::make_unique<ProcedureWriter>(sink);
+        const VariableNames names(run);
+        write_textual_format_procedures(run, names, *out, report);
+        check(out->flush(), "flush failed", "all four");
+    }
+    unlink(path);
+    return sink.bytes;
 }
 
 }  // namespace
@@ -110,19 +140,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FormatLine line;
         while (reader.next(line)) {
             StopLetters stops = find_stop_letters(line.text);
-            check(line.stop == stops.say_get && line.screen_stop == stops.say_get_text, "stops differ", "FormatLineReader");
-            bool get = line.stop != kNoPosition && line.text[line.stop] == 'G';
-            check(line.token == (get ? field_token(line.text, line.stop) : std::string_view()), "token differs",
+            check(line.stop == stops.say_get && line.screen_stop == stops.say_get_text, "stops differ",
                   "FormatLineReader");
+            bool get = line.stop != kNoPosition && line.text[line.stop] == 'G';
+            check(line.token == (get ? field_token(line.text, line.stop) : std::string_view()),
+                  "token differs", "FormatLineReader");
             std::string_view unfed = without_line_feed(line.piece);
-            std::size_t found = line.stop == kNoPosition ? kNoPosition : find_alias(unfed, line.stop, run.alias_prefix);
+            std::size_t found = line.stop == kNoPosition ? kNoPosition
+                                                         : find_alias(unfed, line.stop, run.alias_prefix);
             check(line.alias == found, "alias differs", "FormatLineReader");
-            std::string_view clauses = get && unfed.size() - line.stop >= 3 ? unfed.substr(line.stop + 3) : "";
-            check(line.say_clauses == clauses.substr(0, say_clause_length(clauses)), "clauses differ", "FormatLineReader");
+            std::string_view clauses = get && unfed.size() - line.stop >= 3 ? unfed.substr(line.stop + 3)
+                                                                            : "";
+            check(line.say_clauses == clauses.substr(0, say_clause_length(clauses)), "clauses differ",
+                  "FormatLineReader");
         }
         std::fclose(file);
     }
 
+    std::string four;  // what the four write, each from a reading of its own
     for (const Procedure& procedure : kProcedures) {
         const std::string name = procedure.name;
         std::vector<char> bytes(format.begin(), format.end());
@@ -147,13 +182,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Every piece of at most 1022 characters gives one line of bounded length.
         check(text.size() <= 4096 + 64 * (format.size() + 1), "output out of proportion", name);
         if (sink.refused) continue;
+        four += text;
         std::string head = crlf("PROCEDURE " + std::string(settings.procedure_prefix) + name + "\n**\n");
         check(text.compare(0, head.size(), head) == 0, "header block missing", name);
-        std::string closing = procedure.separator
-                               ? "RETURN\r\n" + std::string(48, '*') + "\r\n"
-                               : std::string("RETURN\r\n");
-        check(text.size() >= closing.size() && text.compare(text.size() - closing.size(), closing.size(), closing) == 0,
+        std::string closing = procedure.separator ? "RETURN\r\n" + std::string(48, '*') + "\r\n"
+                                                  : std::string("RETURN\r\n");
+        check(text.size() >= closing.size() &&
+                  text.compare(text.size() - closing.size(), closing.size(), closing) == 0,
               "closing lines missing", name);
     }
+    if (limit == SIZE_MAX)
+        check(one_reading(format) == four, "one reading differs from four", "all four");
     return 0;
 }
