@@ -15,18 +15,18 @@
 namespace {
 
 constexpr std::size_t kBlockBytes = std::size_t{1} << 16;  // a writer's buffer
-constexpr std::uint32_t kSlots = 4;
+constexpr std::uint32_t kSlots = 8;
 
 struct Slot {
     BehindSink* sink;  // nullptr: the thread's last block, it ends there
     std::size_t size;
-    char data[kBlockBytes];
 };
 
 struct Ring {
     alignas(64) std::atomic<std::uint32_t> handed{0};  // blocks handed over, by the main thread
     alignas(64) std::atomic<std::uint32_t> made{0};    // blocks written, by the thread
     alignas(64) Slot slots[kSlots];
+    alignas(64) char data[kSlots][kBlockBytes];  // each slot's block, one after the other
     pthread_t thread;
 };
 
@@ -57,23 +57,35 @@ void copy_block(char* to, const char* from, std::size_t size) {
     for (std::size_t at = 0; at < size; at += kPiece) std::memcpy(to + at, from + at, std::min(kPiece, size - at));
 }
 
+// A sink's blocks waiting one after the other in the ring, each but the last full, go
+// in one write: the system takes a large write for less a byte than several small ones.
 void* make_writes(void*) {
-    for (std::uint32_t next = 0;; ++next) {
+    for (std::uint32_t next = 0;;) {
         wait_past(ring->handed, next);
-        Slot& slot = ring->slots[next % kSlots];
-        if (slot.sink == nullptr) return nullptr;
-        slot.sink->make_write(slot.data, slot.size);
-        ring->made.store(next + 1, std::memory_order_release);
+        std::uint32_t handed = ring->handed.load(std::memory_order_acquire);
+        std::uint32_t at = next % kSlots;
+        const Slot& first = ring->slots[at];
+        if (first.sink == nullptr) return nullptr;
+        std::size_t size = first.size;
+        std::uint32_t count = 1;
+        for (; next + count != handed && at + count < kSlots; ++count) {
+            const Slot& slot = ring->slots[at + count];
+            if (ring->slots[at + count - 1].size != kBlockBytes || slot.sink != first.sink) break;
+            size += slot.size;
+        }
+        first.sink->make_write(ring->data[at], size);
+        next += count;
+        ring->made.store(next, std::memory_order_release);
         ring->made.notify_one();
     }
 }
 
-// The next slot, once the thread has written what it held.
-Slot& free_slot() {
+// The next slot's index, once the thread has written what it held.
+std::uint32_t free_slot() {
     std::uint32_t handed = ring->handed.load(std::memory_order_relaxed);
     for (;;) {
         std::uint32_t made = ring->made.load(std::memory_order_acquire);
-        if (handed - made < kSlots) return ring->slots[handed % kSlots];
+        if (handed - made < kSlots) return handed % kSlots;
         wait_past(ring->made, made);
     }
 }
@@ -100,7 +112,7 @@ WriteBehind::WriteBehind() {
 
 WriteBehind::~WriteBehind() {
     if (!owner_) return;
-    free_slot().sink = nullptr;
+    ring->slots[free_slot()].sink = nullptr;
     hand_over();
     pthread_join(ring->thread, nullptr);
     delete ring;
@@ -110,11 +122,10 @@ WriteBehind::~WriteBehind() {
 bool BehindSink::write(const char* data, std::size_t size) {
     if (ring == nullptr) make_write(data, size);
     while (ring != nullptr && size > 0 && !failed_.load(std::memory_order_acquire)) {
-        Slot& slot = free_slot();
+        std::uint32_t at = free_slot();
         std::size_t take = std::min(size, kBlockBytes);
-        copy_block(slot.data, data, take);
-        slot.sink = this;
-        slot.size = take;
+        copy_block(ring->data[at], data, take);
+        ring->slots[at] = Slot{this, take};
         last_ = hand_over();
         pending_ = true;
         handed_over_ = true;

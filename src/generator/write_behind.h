@@ -9,11 +9,11 @@
 #include "generator/writer.h"
 
 // While one is alive (the first of several nested), the writes of every BehindSink are
-// copied into a ring of blocks and made, in the order handed over, by its thread; the
-// hand-over is a spin on the ring's counters, and only a wait longer than a write
-// sleeps, so no wake is paid while the writes keep coming. Every write handed over is
-// made before it ends and its thread is joined. Without one, or where no thread can be
-// had, each write is made at once.
+// copied into a ring of blocks and made, in the order handed over, by its thread (a
+// sink's blocks waiting together in one write). The hand-over is a spin on the ring's
+// counters, and only a wait longer than a write sleeps, so no wake is paid while the
+// writes keep coming. Every write handed over is made before it ends and its thread is
+// joined. Without one, or where no thread can be had, each write is made at once.
 class WriteBehind {
 public:
     WriteBehind();

@@ -31,34 +31,47 @@ std::vector<std::string> pieces(int sink) {
 
 enum class Behind { kNone, kOne, kNested };
 
+// One sink alone, whose pieces wait in the ring one after the other, and three taking
+// turns.
 TEST(WriteBehind, SeveralSinksBytesReachTheirTargetsWholeAndInOrder) {
     for (Behind behind : {Behind::kNone, Behind::kOne, Behind::kNested}) {
-        StringSink targets[3];
-        std::string expected[3];
-        {
+        for (int count : {1, 3}) {
+            const std::string label = std::to_string(static_cast<int>(behind)) + " of " + std::to_string(count);
+            StringSink targets[3];
+            std::string expected[3];
             std::optional<WriteBehind> outer, inner;
             if (behind != Behind::kNone) outer.emplace();
             if (behind == Behind::kNested) inner.emplace();  // the outer one's thread writes
             std::vector<std::unique_ptr<BehindSink>> sinks;
-            for (auto& target : targets) sinks.push_back(std::make_unique<BehindSink>(target));
+            for (int i = 0; i < count; ++i) sinks.push_back(std::make_unique<BehindSink>(targets[i]));
             // Straight to the sinks, and through writers whose full blocks are handed over.
-            for (std::size_t piece = 0; piece < pieces(0).size(); ++piece) {
-                for (int i = 0; i < 3; ++i) {
-                    const std::string text = pieces(i)[piece];
+            for (int round = 0; round < 3; ++round) {
+                for (std::size_t piece = 0; piece < pieces(0).size(); ++piece) {
+                    for (int i = 0; i < count; ++i) {
+                        const std::string text = pieces(i)[piece];
+                        EXPECT_TRUE(sinks[i]->write(text.data(), text.size()));
+                        expected[i] += text;
+                    }
+                }
+            }
+            // Many short ones: the thread finds several waiting at once.
+            for (int piece = 0; piece < 20000; ++piece) {
+                for (int i = 0; i < count; ++i) {
+                    const std::string text = std::to_string(piece * 3 + i);
                     EXPECT_TRUE(sinks[i]->write(text.data(), text.size()));
                     expected[i] += text;
                 }
             }
-            for (int i = 0; i < 3; ++i) {
+            for (int i = 0; i < count; ++i) {
                 auto writer = std::make_unique<ProcedureWriter>(*sinks[i]);
                 for (int line = 0; line < 20000; ++line) writer->write_output("@ 1,1 SAY 'x'\n");
                 EXPECT_TRUE(writer->flush());
                 for (int line = 0; line < 20000; ++line) expected[i] += "@ 1,1 SAY 'x'\r\n";
             }
-            for (int i = 0; i < 3; ++i) {
+            for (int i = 0; i < count; ++i) {
                 EXPECT_TRUE(sinks[i]->settle());
-                EXPECT_EQ(targets[i].bytes.size(), expected[i].size()) << static_cast<int>(behind) << " sink " << i;
-                EXPECT_TRUE(targets[i].bytes == expected[i]) << static_cast<int>(behind) << " sink " << i;
+                EXPECT_EQ(targets[i].bytes.size(), expected[i].size()) << label << ", sink " << i;
+                EXPECT_TRUE(targets[i].bytes == expected[i]) << label << ", sink " << i;
             }
         }
     }
@@ -80,36 +93,50 @@ struct FailingTarget final : OutputSink {
     std::string bytes;
 };
 
+// Alone, a sink's blocks that wait together in the ring go in one write; between
+// another sink's, each goes alone.
 TEST(WriteBehind, TheFirstFailedWriteIsToldAndNothingAfterItIsMade) {
     const std::string block(kBlock, 'b');
     for (bool behind : {false, true}) {
-        for (int failing : {1, 3}) {
-            FailingTarget target(failing);
-            StringSink other_target;
-            std::optional<WriteBehind> thread;
-            if (behind) thread.emplace();
-            BehindSink sink(target), other(other_target);
-            bool failure_told = false;
-            for (int i = 0; i < 8; ++i) {
-                errno = 0;
-                if (!sink.write(block.data(), block.size())) {
-                    EXPECT_EQ(errno, ENOSPC) << behind << " " << failing;
-                    failure_told = true;
+        for (bool alone : {false, true}) {
+            for (int failing : {1, 3}) {
+                const std::string label = std::to_string(behind) + std::to_string(alone) + std::to_string(failing);
+                FailingTarget target(failing);
+                StringSink other_target;
+                std::optional<WriteBehind> thread;
+                if (behind) thread.emplace();
+                BehindSink sink(target), other(other_target);
+                bool failure_told = false;
+                for (int i = 0; i < 40; ++i) {
+                    errno = 0;
+                    if (!sink.write(block.data(), block.size())) {
+                        EXPECT_EQ(errno, ENOSPC) << label;
+                        failure_told = true;
+                    }
+                    if (!alone) {
+                        EXPECT_TRUE(other.write(block.data(), block.size()));
+                    }
                 }
-                EXPECT_TRUE(other.write(block.data(), block.size()));
+                errno = 0;
+                EXPECT_FALSE(sink.settle()) << label;
+                EXPECT_EQ(errno, ENOSPC);
+                // Told at a later write or at the latest by settle; without a thread at once.
+                EXPECT_TRUE(failure_told || behind);
+                EXPECT_EQ(target.calls, failing) << label << ": no write after the failed one";
+                // What came before the failed write, whole blocks of it; one a write unless joined.
+                const std::size_t before = target.bytes.size();
+                EXPECT_EQ(target.bytes, std::string(before, 'b')) << label;
+                EXPECT_EQ(before % kBlock, 0u) << label;
+                if (!(behind && alone)) {
+                    EXPECT_EQ(before, static_cast<std::size_t>(failing - 1) * kBlock) << label;
+                }
+                EXPECT_LT(before, 40 * kBlock) << label;
+                errno = 0;
+                EXPECT_FALSE(sink.write("x", 1));
+                EXPECT_EQ(errno, ENOSPC);
+                EXPECT_TRUE(other.settle());
+                EXPECT_EQ(other_target.bytes.size(), alone ? 0 : 40 * kBlock);
             }
-            errno = 0;
-            EXPECT_FALSE(sink.settle()) << behind << " " << failing;
-            EXPECT_EQ(errno, ENOSPC);
-            // Told at a later write or at the latest by settle; without a thread at once.
-            EXPECT_TRUE(failure_told || behind);
-            EXPECT_EQ(target.calls, failing) << "no write after the failed one";
-            EXPECT_EQ(target.bytes, std::string(static_cast<std::size_t>(failing - 1) * kBlock, 'b'));
-            errno = 0;
-            EXPECT_FALSE(sink.write("x", 1));
-            EXPECT_EQ(errno, ENOSPC);
-            EXPECT_TRUE(other.settle());
-            EXPECT_EQ(other_target.bytes.size(), 8 * kBlock);
         }
     }
 }
