@@ -644,8 +644,114 @@ struct FoundValue {
     const char* end = nullptr;       // one past that keyword
 };
 
+// The bytes an expression holds between its operands that neither scan gives a meaning
+// of its own.
+constexpr bool is_plain_operator(char c) {
+    switch (c) {
+    case '+': case '-': case '*': case '/': case '^': case '%': case '<': case '>': case '=': case '#':
+    case '$': case '!': return true;
+    default: return false;
+    }
+}
+
+// A value of the kinds READ's clauses mostly hold (`.NOT. EMPTY(x)`, `x > 0`,
+// `x $ 'AB'`): names, calls, whole numbers, quoted texts, point words and operators,
+// read in one pass that finds both where the value ends, as next_keyword does, and that
+// it is an expression, as is_operand_sequence tells. false at anything else, which the
+// two scans then read.
+bool plain_expression(std::string_view text, const char* from, FoundValue& found) {
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* at = from;
+    const char* value_end = end;
+    std::size_t depth = 0;
+    bool operand_last = false;
+    bool any = false;
+    auto operand = [&]() {
+        bool fits = !operand_last;
+        operand_last = true;
+        any = true;
+        return fits;
+    };
+    while (at != end) {
+        char c = *at;
+        if (is_plain(at, kPlainBlank) || is_plain_operator(c)) {
+            if (!is_plain(at, kPlainBlank)) operand_last = false;
+            ++at;
+        } else if (is_plain(at, kPlainWord)) {
+            const char* word = at;
+            bool number = is_plain(at, kPlainDigit);
+            while (at != end && is_plain(at, kPlainWord)) ++at;
+            if (number) {
+                if (at != end && *at == '.') return false;  // a number with a point, which the scans read apart
+            } else if (depth == 0) {
+                Keyword keyword = keyword_of({word, static_cast<std::size_t>(at - word)});
+                bool after_arrow = word - begin >= 2 && word[-1] == '>' && word[-2] == '-';
+                bool before_arrow = end - at >= 2 && at[0] == '-' && at[1] == '>';
+                if (keyword != Keyword::kNone && !after_arrow && !before_arrow) {
+                    value_end = word;
+                    found.after = keyword;
+                    break;
+                }
+            }
+            if (!operand()) return false;
+            const char* past = at;
+            while (past != end && is_plain(past, kPlainBlank)) ++past;
+            if (!number && past != end && *past == '(') {  // a function's call
+                ++depth;
+                operand_last = false;
+                at = past + 1;
+            }
+        } else if (closing_quote(c) != 0) {
+            const void* close = std::memchr(at + 1, closing_quote(c), static_cast<std::size_t>(end - at - 1));
+            if (close == nullptr || !operand()) return false;
+            // An `&` even in a quoted text leaves the line to its own reading.
+            if (std::memchr(at + 1, '&', static_cast<std::size_t>(static_cast<const char*>(close) - at - 1)) != nullptr)
+                return false;
+            at = static_cast<const char*>(close) + 1;
+        } else if (c == '(') {
+            if (!operand()) return false;
+            ++depth;
+            operand_last = false;
+            ++at;
+        } else if (c == ')') {
+            if (depth == 0) return false;
+            --depth;
+            operand_last = true;
+            ++at;
+        } else if (c == '.') {
+            const char* letters = at + 1;
+            const char* past = letters;
+            while (past != end && is_ascii_letter(*past)) ++past;
+            if (past == letters || past == end || *past != '.') return false;
+            std::string_view point_word(letters, static_cast<std::size_t>(past - letters));
+            if (keyword_of(point_word) != Keyword::kNone) return false;  // a keyword to next_keyword
+            if (same_ignoring_case(point_word, "AND") || same_ignoring_case(point_word, "OR") ||
+                same_ignoring_case(point_word, "NOT"))
+                operand_last = false;
+            else if (!operand()) return false;
+            at = past + 1;
+        } else if (c == ',' && depth > 0) {
+            operand_last = false;
+            ++at;
+        } else {
+            return false;
+        }
+    }
+    if (depth != 0 || !any) return false;
+    while (is_plain(value_end - 1, kPlainBlank)) --value_end;
+    found.value = {from, static_cast<std::size_t>(value_end - from)};
+    std::string_view inside;
+    found.quoted_text = closing_quote(*from) != 0 && is_single_quoted_text(found.value, inside);
+    found.end = at;
+    found.fits = true;
+    return true;
+}
+
 [[gnu::noinline]] FoundValue value_in_full(std::string_view text, const char* from, Keyword clause) {
     FoundValue found;
+    if (clause != Keyword::kRange && plain_expression(text, from, found)) return found;
+    found = FoundValue{};
     std::size_t start = static_cast<std::size_t>(from - text.data());
     Found next = next_keyword(text, start);
     if (std::memchr(from, '&', next.start - start) != nullptr) return found;  // a macro: the line's own reading

@@ -370,6 +370,17 @@ TEST(PlainStatements, TakesTheCommonShapesAsTheGeneralParserDoes) {
         {"@ 1,1 GET &name", false},
         {"@ 1,1 GET x VALID &check", false},
         {"@ 1,1 GET x VALID 'a&b' = x", false},
+        {"@ 1,1 GET x VALID F(x,'a&b')", false},
+        // A clause's value read in one pass where it ends at a keyword or the line's end.
+        {"@ 1,1 GET x VALID EMPTY (x) PICTURE '9'", true},
+        {"@ 1,1 GET x VALID PICT->X > 0", true},  // beside the arrow a keyword is a name
+        {"@ 1,1 GET x VALID x = y->PICT", true},
+        {"@ 1,1 GET x VALID F(SAY) WHEN .T.", true},  // inside parentheses no keyword ends it
+        {"@ 1,1 GET x VALID x $ 'ABC' MESSAGE 'm'", true},
+        {"@ 1,1 GET x VALID .PICT. .AND. y", false},
+        {"@ 1,1 GET x VALID 1.SAY", false},
+        {"@ 1,1 GET x VALID 'a' 'b'", false},
+        {"@ 1,1 GET x VALID x,y", false},
         {"@ 1,1 SAY 'open", false},
         {"@ 1,1 GET x'y", false},
         {"@ ROW()+1,COL() SAY 'x'", false},
