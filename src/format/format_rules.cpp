@@ -155,6 +155,16 @@ auto searched_in_reader(std::string_view piece, Marks marks) {
     };
 }
 
+constexpr auto in_block = [](auto marks) { return [marks](const char* at) { return marks(load_block(at)); }; };
+
+// A search of the text on its own, or in the reader's buffer.
+enum class Where { kOnItsOwn, kInReader };
+template <Where where, typename Marks>
+auto searched_where(std::string_view text, Marks marks) {
+    if constexpr (where == Where::kInReader) return searched_in_reader(text, in_block(marks));
+    else return searched(text, marks);
+}
+
 constexpr auto blank_marks = [](ByteBlock block) { return block == byte_of(kBlank); };
 
 constexpr auto clause_letter_marks = [](ByteBlock block) {
@@ -191,13 +201,19 @@ struct QuotedCut {
     std::size_t cut;
     std::size_t unquoted;
 };
+template <Where where>
 [[gnu::noinline]] QuotedCut cut_unless_quoted(std::string_view text, std::size_t run, std::size_t unquoted) {
-    auto quote = [](ByteBlock block) { return (block == byte_of('\'')) | (block == byte_of('"')); };
+    auto quotes = searched_where<where>(text, [](ByteBlock block) {
+        return (block == byte_of('\'')) | (block == byte_of('"'));
+    });
     for (;;) {
-        std::size_t opened = find_marked(text, unquoted, quote);
-        if (opened == kNoPosition || opened > run) return {run, unquoted};
-        std::size_t closed = text.find(text[opened], opened + 1);
-        if (closed == kNoPosition) return {text.size(), unquoted};
+        std::size_t opened = quotes(unquoted, run + 1);
+        if (opened > run) return {run, unquoted};
+        char quote = text[opened];
+        std::size_t closed = searched_where<where>(text, [quote](ByteBlock block) {
+            return block == byte_of(quote);
+        })(opened + 1, text.size());
+        if (closed == text.size()) return {text.size(), unquoted};
         unquoted = closed + 1;
         if (closed > run) return {kNoPosition, unquoted};
     }
@@ -206,7 +222,7 @@ struct QuotedCut {
 // A cut is only ever made before a blank that RANGE, VALID or WHEN follows: the search
 // goes from one R, V or W to the next (`first` finds them), and only before one of
 // those clauses are the quotes looked at, each quoted text passed over whole.
-template <typename First>
+template <Where where, typename First>
 std::size_t clause_cut(std::string_view text, First first) {
     std::size_t unquoted = 0;  // the quoted texts before this are passed over
     for (std::size_t at = first(1, text.size()); at < text.size(); at = first(at + 1, text.size())) {
@@ -214,7 +230,7 @@ std::size_t clause_cut(std::string_view text, First first) {
         std::size_t run = at - 1;  // the first blank of the run before the clause
         while (run > 0 && text[run - 1] == kBlank) --run;
         if (run < unquoted) continue;  // inside the quoted text passed over last
-        QuotedCut quoted = cut_unless_quoted(text, run, unquoted);
+        QuotedCut quoted = cut_unless_quoted<where>(text, run, unquoted);
         if (quoted.cut != kNoPosition) return quoted.cut;
         unquoted = quoted.unquoted;
     }
@@ -232,7 +248,9 @@ std::string_view field_token(std::string_view line, std::size_t keyword) {
     return token_from(line, keyword, searched(line, blank_marks));
 }
 
-std::size_t say_clause_length(std::string_view text) { return clause_cut(text, searched(text, clause_letter_marks)); }
+std::size_t say_clause_length(std::string_view text) {
+    return clause_cut<Where::kOnItsOwn>(text, searched(text, clause_letter_marks));
+}
 
 int blank_width(const FieldDescriptor& field, bool mend) {
     switch (field.type) {
@@ -294,8 +312,6 @@ AheadMarks search_ahead(std::string_view bytes, AliasMarks alias_marks) {
 
 namespace {
 
-constexpr auto in_block = [](auto marks) { return [marks](const char* at) { return marks(load_block(at)); }; };
-
 // A line whose first stop letter is a T: DISPSCRN stops there, the others further on.
 [[gnu::noinline]] void take_stops_after_text(FormatLine& line, std::size_t text_stop) {
     StopLetters stops = stops_from_first(line.text, text_stop);
@@ -330,10 +346,11 @@ bool FormatLineReader::next(FormatLine& line) {
         if (cut == FormatReader::Cut::kPiece) break;
         if (cut == FormatReader::Cut::kEnd) return false;
     }
-    line.continued = !line_ended_;
-    if (line_ended_) ++line_number_;
-    line_ended_ = piece.back() == '\n';
+    bool starts_line = line_ended_;
+    line_number_ += starts_line ? 1 : 0;
     line.line = line_number_;
+    line.continued = !starts_line;
+    line_ended_ = piece.back() == '\n';
     line.piece = piece;
     // The piece holds a line feed only as its last byte: the text is what comes before
     // it and the carriage returns before that.
@@ -369,7 +386,7 @@ bool FormatLineReader::next(FormatLine& line) {
     if (unfed.size() - line.stop >= kGetLength) {
         std::string_view clauses = unfed.substr(line.stop + kGetLength);
         // An R, V or W that follows a blank, the byte before it read with it.
-        line.say_clauses = clauses.substr(0, clause_cut(clauses, searched_in_reader(clauses, [](const char* at) {
+        line.say_clauses = clauses.substr(0, clause_cut<Where::kInReader>(clauses, searched_in_reader(clauses, [](const char* at) {
                                                             return (load_block(at - 1) == byte_of(kBlank)) &
                                                                    clause_letter_marks(load_block(at));
                                                         })));
