@@ -520,6 +520,7 @@ public:
     PlainCursor(const char* at, const char* end) : at_(at), end_(end) {}
     const char* at() const { return at_; }
     bool at_end() const { return at_ == end_; }
+    std::ptrdiff_t left() const { return end_ - at_; }
     void move_to(const char* at) { at_ = at; }
 
     // Blanks; true when there was one.
@@ -859,6 +860,34 @@ bool plain_box(PlainCursor& at) {
            (next == Keyword::kNone || (next == Keyword::kTo && plain_box(at)));
 }
 
+// The row and column after the `@`. As nearly every line writes them, " r,c " with
+// numbers of one or two digits, they are told byte by byte where they stand, all of
+// those bytes known to be there; any other way goes through the cursor's steps.
+[[gnu::always_inline]] inline bool plain_position(PlainCursor& at, std::string_view& row, std::string_view& column) {
+    const char* p = at.at();
+    constexpr std::ptrdiff_t kLongest = 7;  // " 12,34 "
+    if (at.left() >= kLongest && p[0] == ' ' && is_digit(p[1])) {
+        std::size_t row_size = is_digit(p[2]) ? 2 : 1;
+        const char* comma = p + 1 + row_size;
+        if (*comma == ',' && is_digit(comma[1])) {
+            std::size_t column_size = is_digit(comma[2]) ? 2 : 1;
+            const char* past = comma + 1 + column_size;
+            if (*past == ' ') {
+                row = {p + 1, row_size};
+                column = {comma + 1, column_size};
+                at.move_to(past);
+                return true;
+            }
+        }
+    }
+    at.blanks();
+    if (!at.number(row)) return false;
+    at.blanks();
+    if (!at.take(',')) return false;
+    at.blanks();
+    return at.number(column);
+}
+
 // The fields of a SAY part, for a statement that has none.
 void no_say(FormatStatement& statement) {
     statement.has_say = false;
@@ -902,12 +931,7 @@ bool parse_plain_line(std::string_view line, FormatStatement& statement) {
     if (text[0] != '@' || text.back() == ';') return false;
     PlainCursor at(begin + 1, end);
     std::string_view row, column;
-    at.blanks();
-    if (!at.number(row)) return false;
-    at.blanks();
-    if (!at.take(',')) return false;
-    at.blanks();
-    if (!at.number(column)) return false;
+    if (!plain_position(at, row, column)) return false;
     Keyword word;
     if (!at.keyword_or_end(word, PlainPlace::kAfterPosition)) return false;
     statement.text = text;
