@@ -557,6 +557,7 @@ public:
         case PlainPlace::kAfterPosition:
             if (spelled("SAY ")) return keyword = Keyword::kSay, true;
             if (spelled("GET ")) return keyword = Keyword::kGet, true;
+            if (spelled("TO ")) return keyword = Keyword::kTo, true;
             break;
         case PlainPlace::kAfterSay:
             if (spelled("GET ")) return keyword = Keyword::kGet, true;
@@ -565,6 +566,7 @@ public:
         case PlainPlace::kInGet:
             if (spelled("PICTURE ")) return keyword = Keyword::kPicture, true;
             if (spelled("RANGE ")) return keyword = Keyword::kRange, true;
+            if (spelled("VALID ")) return keyword = Keyword::kValid, true;
             break;
         }
         WordKeyword found = keyword_word(at_, end_);
