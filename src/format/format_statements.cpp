@@ -558,6 +558,8 @@ public:
             if (spelled("SAY ")) return keyword = Keyword::kSay, true;
             if (spelled("GET ")) return keyword = Keyword::kGet, true;
             if (spelled("TO ")) return keyword = Keyword::kTo, true;
+            // GET in any case: some files write their keywords in small letters.
+            if (left() >= 4 && capitals4(at_) == bytes4("GET ")) return at_ += 3, keyword = Keyword::kGet, true;
             break;
         case PlainPlace::kAfterSay:
             if (spelled("GET ")) return keyword = Keyword::kGet, true;
