@@ -13,6 +13,7 @@
 #include "files/files.h"
 #include "format/format_rules.h"
 #include "generator/held_body.h"
+#include "generator/write_behind.h"
 
 namespace {
 
@@ -238,6 +239,7 @@ void write_format_procedures(const RunState& run, ProcedureWriter& out, Generati
                              FormatBodies& bodies) {
     bool wanted = !run.settings.no_format_file;
     std::FILE* format = wanted ? open_format_file(format_file_of(run.settings)) : nullptr;
+    if (format != nullptr) format = read_ahead(format);
     if (wanted && format == nullptr)
         report.format_file_missing(format_file_missing_message(run.settings.format_file_name).c_str());
     // On the heap: each holds a block, more than a small stack should carry.

@@ -1,10 +1,11 @@
-// The writes of a generation made on a thread of their own, so that the scan of the
-// format file never waits on one.
+// The writes of a generation made on a thread of their own, and the format file read
+// ahead on another, so that the scan of it never waits on either.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "generator/writer.h"
 
@@ -54,3 +55,9 @@ private:
     bool pending_ = false;         // handed over and not yet waited for
     bool handed_over_ = false;
 };
+
+// The file read ahead of its reader by a thread of its own, into a ring of blocks, so
+// that the scan of it never waits on a read: a file that reads from the ring in its
+// place and closes it when closed. A seek makes the reads the file's own again, made
+// at once. A file of a few blocks, or where no thread can be had, comes back as it is.
+std::FILE* read_ahead(std::FILE* file);

@@ -3,18 +3,31 @@
 // one told, nothing after it made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "dbf_builder.h"
 #include "generator/write_behind.h"
 #include "procedure_text.h"
 
 namespace {
 
 constexpr std::size_t kBlock = std::size_t{1} << 16;
+
+int open_descriptors() {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        (void)entry;
+        ++count;
+    }
+    return count;
+}
 
 // Texts of every length that matters to the ring: short ones, a block's worth, and
 // longer than several blocks in one write.
@@ -138,6 +151,42 @@ TEST(WriteBehind, TheFirstFailedWriteIsToldAndNothingAfterItIsMade) {
                 EXPECT_EQ(other_target.bytes.size(), alone ? 0 : 40 * kBlock);
             }
         }
+    }
+}
+
+// A file read ahead gives the same bytes as the file, in reads of any size; a rewind
+// or a seek from where the reader stands goes on from there, and closing it closes the
+// file. A small file is read as it is.
+TEST(ReadAhead, GivesTheFilesBytesAndGoesOnFromASeek) {
+    const std::string folder = temp_dir();
+    for (std::size_t size : {std::size_t{100}, std::size_t{1} << 20, (std::size_t{5} << 20) + 12345}) {
+        std::string bytes;
+        for (std::size_t i = 0; i < size; ++i) bytes += static_cast<char>(i * 131 % 251);
+        const std::string path = write_temp_file(folder, "F.FMT", bytes);
+        int descriptors = open_descriptors();
+        std::FILE* plain = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(plain, nullptr);
+        std::FILE* file = read_ahead(plain);
+        EXPECT_EQ(file == plain, size < (std::size_t{1} << 20)) << size;
+        // Reads of uneven sizes: half of the file, the rest after a seek from where the
+        // reader stands, then all of it again after a rewind.
+        auto read_some = [&](std::size_t want) {
+            std::string got;
+            std::vector<char> buffer(70001);
+            for (std::size_t chunk = 1; got.size() < want; chunk = chunk * 3 % 70001 + 1) {
+                std::size_t n = std::fread(buffer.data(), 1, std::min(chunk, want - got.size()), file);
+                if (n == 0) break;
+                got.append(buffer.data(), n);
+            }
+            return got;
+        };
+        EXPECT_TRUE(read_some(size / 2) == bytes.substr(0, size / 2)) << size;
+        EXPECT_EQ(std::fseek(file, 7, SEEK_CUR), 0);
+        EXPECT_TRUE(read_some(size) == bytes.substr(std::min(size, size / 2 + 7))) << size;
+        std::rewind(file);
+        EXPECT_TRUE(read_some(size + 1) == bytes) << size;
+        EXPECT_EQ(std::fclose(file), 0);
+        EXPECT_EQ(open_descriptors(), descriptors) << size;
     }
 }
 
