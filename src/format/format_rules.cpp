@@ -312,11 +312,15 @@ AheadMarks search_ahead(std::string_view bytes, AliasMarks alias_marks) {
 
 namespace {
 
-// A line whose first stop letter is a T: DISPSCRN stops there, the others further on.
+// A line whose first stop letter is a T: DISPSCRN stops there, the others at the S or
+// G after it, searched by whole blocks where the text lies in the reader's buffer.
 [[gnu::noinline]] void take_stops_after_text(FormatLine& line, std::size_t text_stop) {
-    StopLetters stops = stops_from_first(line.text, text_stop);
-    line.stop = stops.say_get;
-    line.screen_stop = stops.say_get_text;
+    std::size_t size = line.text.size();
+    std::size_t after = searched_in_reader(line.text, in_block([](ByteBlock block) {
+                            return (block == byte_of('S')) | (block == byte_of('G'));
+                        }))(text_stop + 1, size);
+    line.stop = after < size ? after : kNoPosition;
+    line.screen_stop = text_stop;
 }
 
 // What only a line whose stop is a G has.
