@@ -998,11 +998,32 @@ void parse_statement(std::string_view text, FormatStatement& statement) {
                                                             : StatementKind::kScreen;
 }
 
+namespace {
+
+// The first line feed in the bytes ahead in the reader, or their size: searched by whole
+// blocks inline, as far past their end as a block reaches.
+static_assert(FormatReader::kReadableAfter >= kBlockBytes, "the last block ahead is read whole");
+std::size_t line_feed_in(std::string_view bytes) {
+    for (std::size_t at = 0; at < bytes.size(); at += kBlockBytes) {
+        if (std::uint32_t bits = mark_bits(load_block(bytes.data() + at) == byte_of('\n'))) {
+            std::size_t found = at + lowest_mark(bits);
+            return found < bytes.size() ? found : bytes.size();
+        }
+    }
+    return bytes.size();
+}
+
+}  // namespace
+
 // Here, before its callers, so that next() has it without a call.
 inline bool StatementReader::read_line() {
     too_long_ = false;
     std::string_view piece;
-    if (!pieces_.next(piece)) return false;
+    for (;;) {
+        FormatReader::Cut cut = pieces_.cut(line_feed_in(pieces_.ahead()), piece);
+        if (cut == FormatReader::Cut::kPiece) break;
+        if (cut == FormatReader::Cut::kEnd) return false;
+    }
     ++line_number_;
     // Nearly every line comes in one piece, and is taken where it lies.
     if (!piece.empty() && piece.back() == '\n') {
