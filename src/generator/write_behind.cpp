@@ -130,7 +130,6 @@ bool BehindSink::write(const char* data, std::size_t size) {
         ring->slots[at] = Slot{this, take};
         last_ = hand_over();
         pending_ = true;
-        handed_over_ = true;
         data += take;
         size -= take;
     }

@@ -55,8 +55,7 @@ public:
     void write_line(std::same_as<std::string_view> auto... runs) {
         std::size_t size = (runs.size() + ...);
         if (size + 2 > left()) {
-            (write_run(runs), ...);
-            end_line();
+            write_line_by_runs(runs...);
             return;
         }
         char* at = end_;

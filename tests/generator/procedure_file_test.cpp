@@ -5,7 +5,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,16 +24,6 @@ struct RecordingReport final : GenerationReport {
 
 std::string procedure_file(const RunState& run, RecordingReport& report) {
     return written([&](ProcedureWriter& out) { write_procedure_file(run, VariableNames(run), out, report); });
-}
-
-// Every format file opened for the four procedures is closed again.
-int open_descriptors() {
-    int count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-        (void)entry;
-        ++count;
-    }
-    return count;
 }
 
 void set(char* field, std::size_t size, const std::string& value) {

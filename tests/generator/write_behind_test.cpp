@@ -6,28 +6,19 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "dbf_builder.h"
+#include "files_support.h"
 #include "generator/write_behind.h"
 #include "procedure_text.h"
 
 namespace {
 
 constexpr std::size_t kBlock = std::size_t{1} << 16;
-
-int open_descriptors() {
-    int count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-        (void)entry;
-        ++count;
-    }
-    return count;
-}
 
 // Texts of every length that matters to the ring: short ones, a block's worth, and
 // longer than several blocks in one write.

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -48,6 +49,16 @@ inline std::vector<std::string> entries(const std::string& dir) {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// The descriptors this process holds open, so that a test can tell none is left behind.
+inline int open_descriptors() {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        (void)entry;
+        ++count;
+    }
+    return count;
 }
 
 inline std::string contents(const std::string& path) {
