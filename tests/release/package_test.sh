@@ -23,9 +23,11 @@ deb=$work/out/scriblet_${VERSION}_$(dpkg --print-architecture).deb
 
 # Dependencies from the programs' shared libraries, not a list kept by hand.
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libncursesw6 libstdc++6; do
+for library in libc6 libncursesw6; do
     grep -q "\\b$library\\b" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
+# The C++ runtime is linked into the programs.
+! grep -q 'libstdc++' <<<"$depends" || fail "Depends names the C++ runtime: $depends"
 [ "$(dpkg-deb -f "$deb" Package)" = scriblet ] || fail "the package is not named scriblet"
 [ "$(dpkg-deb -f "$deb" Version)" = "$VERSION" ] || fail "version $(dpkg-deb -f "$deb" Version)"
 
