@@ -7,7 +7,7 @@ set -u
 build=$1
 : "${SOURCE_DIR:?SOURCE_DIR names the source tree}"
 : "${VERSION:?VERSION is the project version}"
-for tool in cpack dpkg dpkg-deb dpkg-shlibdeps file; do
+for tool in cpack dpkg dpkg-deb dpkg-shlibdeps file objdump; do
     command -v "$tool" >/dev/null 2>&1 || { echo "$tool is not installed: skipped"; exit 77; }
 done
 
@@ -26,8 +26,6 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for library in libc6 libncursesw6; do
     grep -q "\\b$library\\b" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
-# The C++ runtime is linked into the programs.
-! grep -q 'libstdc++' <<<"$depends" || fail "Depends names the C++ runtime: $depends"
 [ "$(dpkg-deb -f "$deb" Package)" = scriblet ] || fail "the package is not named scriblet"
 [ "$(dpkg-deb -f "$deb" Version)" = "$VERSION" ] || fail "version $(dpkg-deb -f "$deb" Version)"
 
@@ -37,6 +35,16 @@ for path in usr/bin/scriblet usr/bin/scriblet-gen; do
     [ -x "$root/$path" ] || { fail "no $path"; continue; }
     file -b "$root/$path" | grep -q ', stripped' || fail "$path is not stripped"
 done
+# The release build links the C++ runtime in, the sanitizers' build does not: the
+# package depends on it just where a program needs it shared.
+needs_runtime=no
+for path in usr/bin/scriblet usr/bin/scriblet-gen; do
+    objdump -p "$root/$path" | grep -q 'NEEDED *libstdc++' && needs_runtime=yes
+done
+names_runtime=no
+grep -q 'libstdc++6' <<<"$depends" && names_runtime=yes
+[ $needs_runtime = $names_runtime ] ||
+    fail "the programs need the shared C++ runtime: $needs_runtime; Depends: $depends"
 for path in usr/share/man/man1/scriblet.1.gz usr/share/man/man1/scriblet-gen.1.gz \
             usr/share/doc/scriblet/copyright usr/share/doc/scriblet/changelog.gz \
             usr/share/bash-completion/completions/scriblet \
