@@ -11,6 +11,7 @@
 #include "byte_blocks.h"
 #include "dbf/dbf.h"
 #include "format/format_reader.h"
+#include "format/format_searches.h"
 #include "format/variable_names.h"
 
 constexpr std::size_t kNoPosition = std::string_view::npos;
@@ -149,9 +150,21 @@ public:
 
     // false at the end of the file.
     bool next(FormatLine& line);
+    // Hands each piece to visit(const FormatLine&) until it returns false or the file
+    // ends: the reading of a piece and what is done with it in one loop, without a
+    // call between them.
+    template <typename Visit>
+    void for_each_piece(Visit visit) {
+        FormatLine line;
+        while (take_piece(line) && visit(line)) {
+        }
+    }
 
 private:
-    std::size_t alias_in(std::string_view unfed, std::size_t from) const;
+    [[gnu::always_inline]] inline bool take_piece(FormatLine& line);
+    // The rare rules, out of line.
+    [[gnu::noinline]] static std::size_t stop_after_text(std::string_view text, std::size_t text_stop);
+    [[gnu::noinline]] std::size_t alias_in(std::string_view unfed, std::size_t from) const;
 
     FormatReader pieces_;
     const VariableNames& names_;
@@ -159,3 +172,67 @@ private:
     long line_number_ = 0;
     bool line_ended_ = true;  // the last piece ended with its line feed
 };
+
+// The piece lies in the reader's buffer: each of its searches goes by whole blocks.
+inline bool FormatLineReader::take_piece(FormatLine& line) {
+    using namespace format_searches;
+    std::string_view piece;
+    AheadMarks found;
+    for (;;) {
+        std::string_view bytes = pieces_.ahead();
+        found = search_ahead(bytes, [this](ByteBlock block) { return alias_.first_byte_marks(block); });
+        FormatReader::Cut cut = pieces_.cut(found.line_feed, piece);
+        if (cut == FormatReader::Cut::kPiece) break;
+        if (cut == FormatReader::Cut::kEnd) return false;
+    }
+    bool starts_line = line_ended_;
+    line_number_ += starts_line ? 1 : 0;
+    line.line = line_number_;
+    line.continued = !starts_line;
+    line_ended_ = piece.back() == '\n';
+    line.piece = piece;
+    // The piece holds a line feed only as its last byte: the text is what comes before
+    // it and the carriage returns before that.
+    std::size_t text_end = piece.size() - (line_ended_ ? 1 : 0);
+    while (text_end > 0 && piece[text_end - 1] == '\r') --text_end;
+    line.text = piece.substr(0, text_end);
+    // A piece cut short of its line feed holds none of the marks past its end; a stop
+    // letter is no CR or LF, so one in the piece is in its text.
+    std::size_t first = found.first < piece.size() ? found.first : kNoPosition;
+    line.stop = line.screen_stop = first;
+    auto clear_get = [&line] {
+        line.token = {};
+        line.token_name = {};
+        line.field = -1;
+        line.say_clauses = {};
+    };
+    if (first != kNoPosition && piece[first] == 'T') line.stop = stop_after_text(line.text, first);
+    if (line.stop == kNoPosition) {
+        line.alias = kNoPosition;
+        clear_get();
+        return true;
+    }
+    std::string_view unfed = without_line_feed(piece);
+    // The search ahead found the first place the alias may begin from the first stop
+    // letter on; from a T, or for an empty alias, it is looked for from the stop.
+    if (line.stop != first || alias_.text().empty()) line.alias = alias_in(unfed, line.stop);
+    else if (found.alias >= unfed.size()) line.alias = kNoPosition;
+    else if (alias_.fits_at(unfed, found.alias)) line.alias = alias_.begins_at(unfed, found.alias) ? found.alias : alias_in(unfed, found.alias + 1);
+    else line.alias = kNoPosition;
+    if (piece[line.stop] != 'G') {
+        clear_get();
+        return true;
+    }
+    line.token = token_from(line.text, line.stop, searched_in_reader(piece, in_block(blank_marks)));
+    line.token_name = token_field_name(line.token, alias_.text().size());
+    line.field = names_.find_exact(line.token_name);
+    // Three characters from the G: the GET keyword that SAY replaces.
+    constexpr std::size_t kGetLength = 3;
+    if (unfed.size() - line.stop >= kGetLength) {
+        std::string_view clauses = unfed.substr(line.stop + kGetLength);
+        line.say_clauses = clauses.substr(0, clause_cut_in_reader(clauses));
+    } else {
+        line.say_clauses = {};
+    }
+    return true;
+}

@@ -95,6 +95,22 @@ struct LineContext {
     }
 };
 
+// A variable prefix that holds a line feed, written as the file has it: out of line.
+[[gnu::noinline]] void write_with_other_prefix(ProcedureWriter& out, std::string_view before, std::string_view prefix,
+                                               std::string_view after) {
+    out.write_run(before);
+    out.write_output(prefix);
+    out.write_run(after);
+    out.end_line();
+}
+
+// A blanking tail whose field name holds a line feed: out of line.
+[[gnu::noinline]] void write_with_other_tail(ProcedureWriter& out, std::string_view start, std::string_view tail) {
+    out.write_run(start);
+    out.write_output(tail);
+    out.end_line();
+}
+
 // The line's text (the piece without its line feed), its first alias prefix from the
 // stop letter on (found by the line's reader) replaced by the variable prefix, and
 // ended: a piece that came without a line feed gets one, so that the next output line
@@ -114,10 +130,7 @@ struct LineContext {
         out.write_padded_line(before, prefix, after);
         return;
     }
-    out.write_run(before);
-    out.write_output(prefix);
-    out.write_run(after);
-    out.end_line();
+    write_with_other_prefix(out, before, prefix, after);
 }
 
 // The blanking SAY for the field a GET names (-1 for none) after the line's start: as
@@ -132,9 +145,7 @@ struct LineContext {
     } else if (tail.is_run) {
         out.write_padded_line(start, text);
     } else {
-        out.write_run(start);
-        out.write_output(text);
-        out.end_line();
+        write_with_other_tail(out, start, text);
     }
 }
 
@@ -189,9 +200,11 @@ void write_procedure_body(const RunState& run, const VariableNames& names, Proce
     writers[static_cast<int>(kProcedure)] = &out;
     LineContext context(run, names);
     FormatLineReader reader(format, run, names);
-    FormatLine line;
-    while (reader.next(line) && !out.failed())
+    reader.for_each_piece([&](const FormatLine& line) {
+        if (out.failed()) return false;
         write_format_line<procedure_bit(kProcedure)>(context, line, writers);
+        return true;
+    });
 }
 
 void write_body(const RunState& run, const VariableNames& names, ProcedureWriter& out, std::FILE* format,
@@ -216,9 +229,11 @@ public:
     void write_all(std::FILE* format, ProcedureWriter* const (&writers)[4]) override {
         LineContext context(run_, names_);
         FormatLineReader reader(format, run_, names_);
-        FormatLine line;
-        while (reader.next(line) && !writers[0]->failed())
+        reader.for_each_piece([&](const FormatLine& line) {
+            if (writers[0]->failed()) return false;
             write_format_line<kAllFour>(context, line, writers);
+            return true;
+        });
     }
     void write_one(FormatProcedure procedure, std::FILE* format, ProcedureWriter& out) override {
         write_body(run_, names_, out, format, procedure);
