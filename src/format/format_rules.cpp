@@ -130,7 +130,7 @@ int blank_width(const FieldDescriptor& field, bool mend) {
     }
 }
 
-FormatLineReader::FormatLineReader(std::FILE* file, const RunState& run, const VariableNames& names)
+FormatLineReader::FormatLineReader(FormatSource file, const RunState& run, const VariableNames& names)
     : pieces_(file), names_(names), alias_(run.alias_prefix) {}
 
 // A line whose first stop letter is a T, where DISPSCRN stops: the others' S or G

@@ -144,7 +144,7 @@ struct FormatLine {
 // out by searches of whole blocks where the piece lies in the reader's buffer.
 class FormatLineReader {
 public:
-    FormatLineReader(std::FILE* file, const RunState& run, const VariableNames& names);
+    FormatLineReader(FormatSource file, const RunState& run, const VariableNames& names);
     FormatLineReader(const FormatLineReader&) = delete;
     FormatLineReader& operator=(const FormatLineReader&) = delete;
 

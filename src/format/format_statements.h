@@ -52,7 +52,7 @@ struct FormatStatement {
 
 class StatementReader {
 public:
-    explicit StatementReader(std::FILE* file) : pieces_(file) {}
+    explicit StatementReader(FormatSource file) : pieces_(file) {}
     StatementReader(const StatementReader&) = delete;
     StatementReader& operator=(const StatementReader&) = delete;
 

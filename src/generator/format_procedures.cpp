@@ -226,7 +226,7 @@ class TextualBodies final : public FormatBodies {
 public:
     TextualBodies(const RunState& run, const VariableNames& names) : run_(run), names_(names) {}
 
-    void write_all(std::FILE* format, ProcedureWriter* const (&writers)[4]) override {
+    void write_all(FormatSource format, ProcedureWriter* const (&writers)[4]) override {
         LineContext context(run_, names_);
         FormatLineReader reader(format, run_, names_);
         reader.for_each_piece([&](const FormatLine& line) {
@@ -254,7 +254,6 @@ void write_format_procedures(const RunState& run, ProcedureWriter& out, Generati
                              FormatBodies& bodies) {
     bool wanted = !run.settings.no_format_file;
     std::FILE* format = wanted ? open_format_file(format_file_of(run.settings)) : nullptr;
-    if (format != nullptr) format = read_ahead(format);
     if (wanted && format == nullptr)
         report.format_file_missing(format_file_missing_message(run.settings.format_file_name).c_str());
     // On the heap: each holds a block, more than a small stack should carry.
@@ -266,7 +265,8 @@ void write_format_procedures(const RunState& run, ProcedureWriter& out, Generati
         if (format != nullptr) {
             ProcedureWriter* const writers[4] = {&out, &held[0]->writer(), &held[1]->writer(),
                                                  &held[2]->writer()};
-            bodies.write_all(format, writers);
+            FormatReadAhead ahead(format);
+            bodies.write_all(ahead.source(), writers);
         }
         write_format_procedure_end(out, FormatProcedure::kEditdata);
     }

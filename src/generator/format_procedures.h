@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "format/format_reader.h"
 #include "format/variable_names.h"
 #include "generator/generator.h"
 #include "generator/procedure_frame.h"
@@ -16,7 +17,7 @@ public:
     // Each body to its own writer, indexed by FormatProcedure, from one reading of the
     // format file to its end: EDITDATA's is the procedure file's, the later three are
     // held until their turn. Stops when EDITDATA's writer fails.
-    virtual void write_all(std::FILE* format, ProcedureWriter* const (&writers)[4]) = 0;
+    virtual void write_all(FormatSource format, ProcedureWriter* const (&writers)[4]) = 0;
     // One body alone, from the file's first line (for a held body that was lost).
     virtual void write_one(FormatProcedure procedure, std::FILE* format, ProcedureWriter& out) = 0;
 };

@@ -396,7 +396,7 @@ class MendedBodies final : public FormatBodies {
 public:
     explicit MendedBodies(const VariableNames& names) : names_(names) {}
 
-    void write_all(std::FILE* format, ProcedureWriter* const (&writers)[4]) override {
+    void write_all(FormatSource format, ProcedureWriter* const (&writers)[4]) override {
         std::vector<FieldTexts> fields = MendedBody::field_texts(names_);
         MendedBody editdata(names_, fields, *writers[0]);
         MendedBody dispscrn(names_, fields, *writers[1]);

@@ -165,116 +165,85 @@ namespace {
 constexpr std::size_t kReadBytes = std::size_t{1} << 15;
 constexpr std::uint32_t kReadBlocks = 4;
 
-// Blocks read by the thread alone and taken by the reader alone, each side moving its
-// own counter; a block of no bytes is the file's end.
-struct ReadAhead {
-    std::FILE* file;
-    int fd;
-    alignas(64) std::atomic<std::uint32_t> read{0};   // blocks read, by the thread
-    alignas(64) std::atomic<std::uint32_t> taken{0};  // blocks taken, by the reader
-    std::atomic<bool> ending{false};
-    std::size_t sizes[kReadBlocks];
-    alignas(64) char blocks[kReadBlocks][kReadBytes];
-    std::size_t at = 0;       // in the block being taken
-    off64_t position = 0;     // of the next byte the reader takes
-    bool ahead = true;        // false once a seek has made the reads the file's own
-    pthread_t thread{};
-};
-
-void* read_blocks(void* self) {
-    ReadAhead& ahead = *static_cast<ReadAhead*>(self);
-    for (std::uint32_t next = 0;; ++next) {
-        for (std::uint32_t taken; next - (taken = ahead.taken.load(std::memory_order_acquire)) >= kReadBlocks;) {
-            if (ahead.ending.load(std::memory_order_acquire)) return nullptr;
-            wait_past(ahead.taken, taken);
-        }
-        if (ahead.ending.load(std::memory_order_acquire)) return nullptr;
-        ssize_t got;
-        do {
-            got = ::read(ahead.fd, ahead.blocks[next % kReadBlocks], kReadBytes);
-        } while (got < 0 && errno == EINTR);
-        // A failed read ends the file there, as a short reading of it would.
-        ahead.sizes[next % kReadBlocks] = got > 0 ? static_cast<std::size_t>(got) : 0;
-        ahead.read.store(next + 1, std::memory_order_release);
-        ahead.read.notify_one();
-        if (got <= 0) return nullptr;
-    }
-}
-
-void end_reading(ReadAhead& ahead) {
-    if (!ahead.ahead) return;
-    ahead.ahead = false;
-    ahead.ending.store(true, std::memory_order_release);
-    // Past anything it may be waiting for.
-    ahead.taken.fetch_add(kReadBlocks, std::memory_order_release);
-    ahead.taken.notify_one();
-    pthread_join(ahead.thread, nullptr);
-}
-
-ssize_t read_ahead_read(void* self, char* to, std::size_t size) {
-    ReadAhead& ahead = *static_cast<ReadAhead*>(self);
-    if (!ahead.ahead) return ::read(ahead.fd, to, size);
-    std::size_t done = 0;
-    while (done < size) {
-        std::uint32_t taken = ahead.taken.load(std::memory_order_relaxed);
-        if (ahead.read.load(std::memory_order_acquire) == taken) wait_past(ahead.read, taken);
-        std::size_t block_size = ahead.sizes[taken % kReadBlocks];
-        if (block_size == 0) break;
-        std::size_t take = std::min(block_size - ahead.at, size - done);
-        copy_block(to + done, ahead.blocks[taken % kReadBlocks] + ahead.at, take);
-        done += take;
-        ahead.at += take;
-        ahead.position += static_cast<off64_t>(take);
-        if (ahead.at == block_size) {
-            ahead.at = 0;
-            ahead.taken.store(taken + 1, std::memory_order_release);
-            ahead.taken.notify_one();
-        }
-    }
-    return static_cast<ssize_t>(done);
-}
-
-// The reading goes on from the offset without the thread; the bytes it read ahead go.
-int read_ahead_seek(void* self, off64_t* offset, int whence) {
-    ReadAhead& ahead = *static_cast<ReadAhead*>(self);
-    off64_t from = *offset;
-    if (ahead.ahead && whence == SEEK_CUR) {
-        from += ahead.position;
-        whence = SEEK_SET;
-    }
-    end_reading(ahead);
-    off64_t at = lseek64(ahead.fd, from, whence);
-    if (at < 0) return -1;
-    *offset = at;
-    return 0;
-}
-
-int read_ahead_close(void* self) {
-    auto* ahead = static_cast<ReadAhead*>(self);
-    end_reading(*ahead);
-    int closed = std::fclose(ahead->file);
-    delete ahead;
-    return closed;
-}
-
 }  // namespace
 
-std::FILE* read_ahead(std::FILE* file) {
+// Blocks read by the thread alone and taken by the reader alone, each side moving its
+// own counter; a block of no bytes is the file's end. The reader holds the block it
+// takes until it takes the next, then gives it back.
+struct FormatReadAhead::Ring final : FormatBlocks {
+    static constexpr std::size_t kSlotBytes = kCarriedMax + kReadBytes + kReadableAfter;
+
+    explicit Ring(int file) : fd(file) {}
+    char* block(std::uint32_t index) { return slots[index % kReadBlocks] + kCarriedMax; }
+    std::span<char> next(std::string_view carried) override;
+    void read_all();
+
+    int fd;
+    alignas(64) std::atomic<std::uint32_t> filled{0};    // blocks read, by the thread
+    alignas(64) std::atomic<std::uint32_t> released{0};  // blocks given back, by the reader
+    std::atomic<bool> ending{false};
+    std::size_t sizes[kReadBlocks];
+    std::uint32_t next_block = 0;  // the reader's next, past the one it holds
+    pthread_t thread{};
+    // Each block's bytes start on a cache line of their own.
+    alignas(64) char slots[kReadBlocks][kSlotBytes + 64 - kSlotBytes % 64];
+};
+
+// Until the reader ends it, or the file ends.
+void FormatReadAhead::Ring::read_all() {
+    for (std::uint32_t next = 0;; ++next) {
+        for (std::uint32_t seen; next - (seen = released.load(std::memory_order_acquire)) >= kReadBlocks;) {
+            if (ending.load(std::memory_order_acquire)) return;
+            wait_past(released, seen);
+        }
+        if (ending.load(std::memory_order_acquire)) return;
+        char* bytes = block(next);
+        ssize_t got;
+        do {
+            got = ::read(fd, bytes, kReadBytes);
+        } while (got < 0 && errno == EINTR);
+        // A failed read ends the file there, as a short reading of it would.
+        std::size_t size = got > 0 ? static_cast<std::size_t>(got) : 0;
+        std::memset(bytes + size, 0, kReadableAfter);
+        sizes[next % kReadBlocks] = size;
+        filled.store(next + 1, std::memory_order_release);
+        filled.notify_one();
+        if (size == 0) return;
+    }
+}
+
+std::span<char> FormatReadAhead::Ring::next(std::string_view carried) {
+    std::uint32_t at = next_block++;
+    for (std::uint32_t seen; (seen = filled.load(std::memory_order_acquire)) <= at;) wait_past(filled, seen);
+    char* bytes = block(at);
+    std::memcpy(bytes - carried.size(), carried.data(), carried.size());
+    released.store(at, std::memory_order_release);
+    released.notify_one();
+    return {bytes - carried.size(), carried.size() + sizes[at % kReadBlocks]};
+}
+
+FormatReadAhead::FormatReadAhead(std::FILE* file) : file_(file) {
     struct stat info;
-    int fd = fileno(file);
-    if (fstat(fd, &info) != 0 || info.st_size < static_cast<off_t>(kReadBlocks * kReadBytes)) return file;
-    auto* ahead = new ReadAhead;
-    ahead->file = file;
-    ahead->fd = fd;
-    cookie_io_functions_t functions{read_ahead_read, nullptr, read_ahead_seek, read_ahead_close};
-    std::FILE* reader = nullptr;
-    if (start_guarded_thread(ahead->thread, read_blocks, ahead)) {
-        reader = fopencookie(ahead, "r", functions);
-        if (reader == nullptr) end_reading(*ahead);
-    }
-    if (reader == nullptr) {
-        delete ahead;
-        return file;
-    }
-    return reader;
+    if (file == nullptr || fstat(fileno(file), &info) != 0 || info.st_size < static_cast<off_t>(kReadBlocks * kReadBytes))
+        return;
+    ring_ = std::make_unique<Ring>(fileno(file));
+    auto read_all = [](void* ring) -> void* {
+        static_cast<Ring*>(ring)->read_all();
+        return nullptr;
+    };
+    if (!start_guarded_thread(ring_->thread, read_all, ring_.get())) ring_.reset();
+}
+
+FormatReadAhead::~FormatReadAhead() {
+    if (ring_ == nullptr) return;
+    ring_->ending.store(true, std::memory_order_release);
+    // Past anything it may be waiting for.
+    ring_->released.fetch_add(kReadBlocks, std::memory_order_release);
+    ring_->released.notify_one();
+    pthread_join(ring_->thread, nullptr);
+}
+
+FormatSource FormatReadAhead::source() {
+    if (ring_ == nullptr) return file_;
+    return *ring_;
 }

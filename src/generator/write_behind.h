@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 
+#include "format/format_reader.h"
 #include "generator/writer.h"
 
 // While one is alive (the first of several nested), the writes of every BehindSink are
@@ -56,8 +58,22 @@ private:
     bool handed_over_ = false;
 };
 
-// The file read ahead of its reader by a thread of its own, into a ring of blocks, so
-// that the scan of it never waits on a read: a file that reads from the ring in its
-// place and closes it when closed. A seek makes the reads the file's own again, made
-// at once. A file of a few blocks, or where no thread can be had, comes back as it is.
-std::FILE* read_ahead(std::FILE* file);
+// The format file read ahead of its reader by a thread of its own, into a ring of
+// blocks that the reader takes where they lie, so that the scan of it never waits on a
+// read and no block is copied on its way. A file of a few blocks, or where no thread can
+// be had, is read by its reader itself. The thread ends with this; the file's own reads
+// then stand wherever the thread left them: a reading of it starts with a rewind.
+class FormatReadAhead {
+public:
+    explicit FormatReadAhead(std::FILE* file);
+    FormatReadAhead(const FormatReadAhead&) = delete;
+    FormatReadAhead& operator=(const FormatReadAhead&) = delete;
+    ~FormatReadAhead();
+
+    FormatSource source();
+
+private:
+    struct Ring;
+    std::FILE* file_;
+    std::unique_ptr<Ring> ring_;  // none: the file read as it is
+};

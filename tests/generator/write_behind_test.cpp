@@ -13,6 +13,7 @@
 
 #include "dbf_builder.h"
 #include "files_support.h"
+#include "format/format_reader.h"
 #include "generator/write_behind.h"
 #include "procedure_text.h"
 
@@ -145,39 +146,80 @@ TEST(WriteBehind, TheFirstFailedWriteIsToldAndNothingAfterItIsMade) {
     }
 }
 
-// A file read ahead gives the same bytes as the file, in reads of any size; a rewind
-// or a seek from where the reader stands goes on from there, and closing it closes the
-// file. A small file is read as it is.
-TEST(ReadAhead, GivesTheFilesBytesAndGoesOnFromASeek) {
+// The pieces a FormatReader cuts from the source, and whether the reader's end stays.
+std::vector<std::string> pieces_of(FormatSource source) {
+    std::vector<std::string> pieces;
+    FormatReader reader(source);
+    std::string_view piece;
+    while (reader.next(piece)) pieces.emplace_back(piece);
+    EXPECT_FALSE(reader.next(piece)) << "the end stays the end";
+    return pieces;
+}
+
+// Lines of every length up to three reads, ending in CR LF, LF or a lone CR, so that the
+// ring's block ends fall on every kind of byte and a piece is often cut from two blocks.
+std::string mixed_lines(std::size_t size) {
+    std::string bytes;
+    unsigned seed = 4321;
+    auto next = [&seed](unsigned range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % range;
+    };
+    const char alphabet[] = {'a', 'G', 'S', ' ', '\r', '\0', '@'};
+    while (bytes.size() < size) {
+        unsigned length = next(3 * kFormatReadMax);
+        for (unsigned i = 0; i < length; ++i) bytes += alphabet[next(sizeof alphabet)];
+        const char* const ends[] = {"\r\n", "\n", "\r"};
+        bytes += ends[next(3)];
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
+// Read ahead, the file's pieces are those its reader cuts reading it itself: ring blocks
+// taken in place, the unfinished piece carried over from one to the next, Ctrl-Z and
+// the end wherever they fall. A small file is read as it is. Once the read-ahead ends,
+// mid-file or after the end, a rewind reads the file again from its first byte.
+TEST(FormatReadAhead, GivesTheReaderTheFilesPiecesAndLeavesItToARewind) {
     const std::string folder = temp_dir();
-    for (std::size_t size : {std::size_t{100}, std::size_t{1} << 20, (std::size_t{5} << 20) + 12345}) {
+    const std::string lines = mixed_lines((std::size_t{5} << 20) + 12345);
+    struct Case {
+        const char* name;
         std::string bytes;
-        for (std::size_t i = 0; i < size; ++i) bytes += static_cast<char>(i * 131 % 251);
-        const std::string path = write_temp_file(folder, "F.FMT", bytes);
-        int descriptors = open_descriptors();
+    };
+    const Case cases[] = {
+        {"100 bytes", lines.substr(0, 100)},
+        {"a few blocks", lines.substr(0, 1 << 17)},
+        {"5 MiB and a part block", lines},
+        {"a Ctrl-Z after the first blocks", lines.substr(0, 200000) + "\x1a" + lines.substr(0, 200000)},
+        {"line feeds only", std::string(1 << 20, '\n')},
+        {"one line of 1 MiB", std::string(1 << 20, 'x')},
+    };
+    for (const Case& c : cases) {
+        const std::string path = write_temp_file(folder, "F.FMT", c.bytes);
         std::FILE* plain = std::fopen(path.c_str(), "rb");
         ASSERT_NE(plain, nullptr);
-        std::FILE* file = read_ahead(plain);
-        EXPECT_EQ(file == plain, size < (std::size_t{1} << 20)) << size;
-        // Reads of uneven sizes: half of the file, the rest after a seek from where the
-        // reader stands, then all of it again after a rewind.
-        auto read_some = [&](std::size_t want) {
-            std::string got;
-            std::vector<char> buffer(70001);
-            for (std::size_t chunk = 1; got.size() < want; chunk = chunk * 3 % 70001 + 1) {
-                std::size_t n = std::fread(buffer.data(), 1, std::min(chunk, want - got.size()), file);
-                if (n == 0) break;
-                got.append(buffer.data(), n);
+        const std::vector<std::string> expected = pieces_of(plain);
+        std::rewind(plain);
+        for (bool whole : {true, false}) {
+            {
+                FormatReadAhead ahead(plain);
+                FormatSource source = ahead.source();
+                EXPECT_EQ(source.file() == plain, c.bytes.size() < (std::size_t{1} << 17)) << c.name;
+                if (whole) {
+                    EXPECT_TRUE(pieces_of(source) == expected) << c.name;
+                } else {
+                    FormatReader reader(source);
+                    std::string_view piece;
+                    EXPECT_TRUE(reader.next(piece)) << c.name;
+                    EXPECT_EQ(piece, expected.front()) << c.name;
+                }
             }
-            return got;
-        };
-        EXPECT_TRUE(read_some(size / 2) == bytes.substr(0, size / 2)) << size;
-        EXPECT_EQ(std::fseek(file, 7, SEEK_CUR), 0);
-        EXPECT_TRUE(read_some(size) == bytes.substr(std::min(size, size / 2 + 7))) << size;
-        std::rewind(file);
-        EXPECT_TRUE(read_some(size + 1) == bytes) << size;
-        EXPECT_EQ(std::fclose(file), 0);
-        EXPECT_EQ(open_descriptors(), descriptors) << size;
+            std::rewind(plain);
+            EXPECT_TRUE(pieces_of(plain) == expected) << c.name << (whole ? ", after the end" : ", after a stop");
+            std::rewind(plain);
+        }
+        std::fclose(plain);
     }
 }
 
