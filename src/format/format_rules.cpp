@@ -61,6 +61,7 @@ AliasPrefix::AliasPrefix(std::string_view alias) : text_(alias) {
     ByteBlock own = load_short_block(alias.data(), alias.size());
     fold_ = case_bits(own);
     wanted_ = own | fold_;
+    lanes_ = (std::uint32_t{1} << alias.size()) - 1;
     char at_end[kBlockBytes] = {};
     std::memcpy(at_end + kBlockBytes - alias.size(), alias.data(), alias.size());
     own = load_block(at_end);

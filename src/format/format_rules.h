@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
 
@@ -53,6 +54,12 @@ public:
         std::size_t from = at + size - kBlockBytes;
         return mark_bits((load_block(text.data() + from) | fold_at_end_) != wanted_at_end_) >> (kBlockBytes - size) == 0;
     }
+    // The same for a text that a block may be read past `at` in (a piece in the
+    // reader's buffer): the alias's lanes of the block at `at`, whatever follows.
+    bool begins_in_reader_at(std::string_view text, std::size_t at) const {
+        if (text_.size() > kBlockBytes) return alias_at(text, at, text_);
+        return (mark_bits((load_block(text.data() + at) | fold_) != wanted_) & lanes_) == 0;
+    }
     // True when the whole alias fits in the text from `at` on.
     bool fits_at(std::string_view text, std::size_t at) const { return at <= text.size() && text.size() - at >= text_.size(); }
     // Where the alias's first byte may stand in this block.
@@ -66,6 +73,7 @@ private:
     // The alias in a block's first lanes, and in its last ones, for a text that ends
     // less than a block after `at`.
     ByteBlock fold_ = {}, wanted_ = {};
+    std::uint32_t lanes_ = 0;  // the bits of the alias's lanes
     ByteBlock fold_at_end_ = {}, wanted_at_end_ = {};
 };
 
@@ -212,12 +220,12 @@ inline bool FormatLineReader::take_piece(FormatLine& line) {
         clear_get();
         return true;
     }
-    std::string_view unfed = without_line_feed(piece);
+    std::string_view unfed = piece.substr(0, piece.size() - (line_ended_ ? 1 : 0));
     // The search ahead found the first place the alias may begin from the first stop
     // letter on; from a T, or for an empty alias, it is looked for from the stop.
     if (line.stop != first || alias_.text().empty()) line.alias = alias_in(unfed, line.stop);
     else if (found.alias >= unfed.size()) line.alias = kNoPosition;
-    else if (alias_.fits_at(unfed, found.alias)) line.alias = alias_.begins_at(unfed, found.alias) ? found.alias : alias_in(unfed, found.alias + 1);
+    else if (alias_.fits_at(unfed, found.alias)) line.alias = alias_.begins_in_reader_at(unfed, found.alias) ? found.alias : alias_in(unfed, found.alias + 1);
     else line.alias = kNoPosition;
     if (piece[line.stop] != 'G') {
         clear_get();
