@@ -2,6 +2,7 @@
 // statement taken apart by the closed list of screen statements a format file holds.
 #include "format/format_statements.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -86,6 +87,47 @@ std::uint32_t bytes4(const char* p) {
     std::uint32_t word;
     std::memcpy(&word, p, sizeof word);
     return word;
+}
+
+std::uint64_t bytes8(const char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// The place of byte i of eight in the number bytes8 makes of them.
+constexpr unsigned byte_shift8(std::size_t i) {
+    return static_cast<unsigned>(8 * (std::endian::native == std::endian::little ? i : 7 - i));
+}
+
+// Up to eight bytes as bytes8 loads them, 0 after them.
+template <std::size_t kSize>
+constexpr std::uint64_t bytes8_of(const char (&bytes)[kSize]) {
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i + 1 < kSize; ++i) word |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << byte_shift8(i);
+    return word;
+}
+
+// The bits of the first `size` bytes of eight as bytes8 loads them.
+constexpr std::uint64_t kept8(std::size_t size) {
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < size; ++i) word |= std::uint64_t{0xFF} << byte_shift8(i);
+    return word;
+}
+
+// The first `c` from `from` on before `end`, or nullptr, in a text readable
+// kStatementReadableAfter bytes past `end`: the first block inline, as most quoted
+// texts close in it, the rest by the library's search.
+static_assert(kStatementReadableAfter >= kBlockBytes, "a block from any byte of the text is read whole");
+[[gnu::always_inline]] inline const char* find_byte(const char* from, const char* end, char c) {
+    if (from >= end) return nullptr;
+    if (std::uint32_t bits = mark_bits(load_block(from) == byte_of(c))) {
+        const char* found = from + lowest_mark(bits);
+        return found < end ? found : nullptr;
+    }
+    if (end - from <= static_cast<std::ptrdiff_t>(kBlockBytes)) return nullptr;
+    return static_cast<const char*>(
+        std::memchr(from + kBlockBytes, c, static_cast<std::size_t>(end - from) - kBlockBytes));
 }
 
 // The keyword, or an abbreviation of it, in any case. Its first two letters are the
@@ -580,10 +622,10 @@ public:
     [[gnu::always_inline]] bool quoted(std::string_view& text) {
         char close = at_ == end_ ? '\0' : closing_quote(*at_);
         if (close == '\0') return false;
-        const void* found = std::memchr(at_ + 1, close, static_cast<std::size_t>(end_ - at_ - 1));
+        const char* found = find_byte(at_ + 1, end_, close);
         if (found == nullptr) return false;
         const char* from = at_;
-        at_ = static_cast<const char*>(found) + 1;
+        at_ = found + 1;
         text = taken_from(from);
         return true;
     }
@@ -601,27 +643,39 @@ public:
         name = taken_from(from);
         return at_blank_or_end() && (aliased || keyword_of(name) == Keyword::kNone);
     }
-    // A GET's name in `text`, which ends where the cursor does: whatever stands up to
-    // a blank, but for a quote or an `&`, which the line's own reading looks at. Found a
-    // block at a time: names are long enough for it to pay.
-    bool get_name(std::string_view text, std::string_view& name) {
+    // A GET's name: whatever stands up to a blank, but for a quote or an `&`, which the
+    // line's own reading looks at. Found a block at a time, the text being readable
+    // past its end: names are long enough for it to pay.
+    bool get_name(std::string_view& name) {
         const char* from = at_;
-        std::size_t end = find_marked(text, static_cast<std::size_t>(from - text.data()), [](ByteBlock block) {
-            return (block == byte_of(' ')) | (block == byte_of('\t')) | (block == byte_of('\r')) |
-                   (block == byte_of('\'')) | (block == byte_of('"')) | (block == byte_of('[')) |
-                   (block == byte_of('&'));
-        });
-        at_ = end == std::string_view::npos ? end_ : text.data() + end;
+        const char* at = from;
+        for (; at < end_; at += kBlockBytes) {
+            ByteBlock block = load_block(at);
+            BlockMarks stops = (block == byte_of(' ')) | (block == byte_of('\t')) | (block == byte_of('\r')) |
+                               (block == byte_of('\'')) | (block == byte_of('"')) | (block == byte_of('[')) |
+                               (block == byte_of('&'));
+            if (std::uint32_t bits = mark_bits(stops)) {
+                at += lowest_mark(bits);
+                break;
+            }
+        }
+        at_ = at < end_ ? at : end_;
         name = taken_from(from);
         return at_ != from && at_blank_or_end();
     }
 
 private:
-    // The cursor stands at this word and the blank after it: then past the word.
+    // The cursor stands at this word and the blank after it: then past the word. The
+    // eight bytes at the cursor are compared at once, those past the word and its
+    // blank left out.
     template <std::size_t kSize>
     [[gnu::always_inline]] bool spelled(const char (&word_and_blank)[kSize]) {
         constexpr std::size_t kLength = kSize - 1;
-        if (end_ - at_ < static_cast<std::ptrdiff_t>(kLength) || std::memcmp(at_, word_and_blank, kLength) != 0)
+        static_assert(kLength <= sizeof(std::uint64_t) && kStatementReadableAfter >= sizeof(std::uint64_t));
+        const std::uint64_t word = bytes8_of(word_and_blank);
+        constexpr std::uint64_t kKept = kept8(kLength);
+        if (end_ - at_ < static_cast<std::ptrdiff_t>(kLength) ||
+            ((bytes8(at_) ^ word) & kKept) != 0)
             return false;
         at_ += kLength - 1;
         return true;
@@ -775,7 +829,7 @@ bool plain_expression(std::string_view text, const char* from, FoundValue& found
 // A GET's clauses, after its name: each value a quoted text or a RANGE of two whole
 // numbers taken where it stands, any other found in full.
 [[gnu::always_inline]] inline bool plain_get(PlainCursor& at, std::string_view text, FormatStatement& statement) {
-    if (!at.blanks() || !at.get_name(text, statement.get_name)) return false;
+    if (!at.blanks() || !at.get_name(statement.get_name)) return false;
     statement.get_picture = {};
     statement.get_picture_is_text = false;
     statement.read_clause_count = 0;
@@ -1013,6 +1067,14 @@ std::size_t line_feed_in(std::string_view bytes) {
     return bytes.size();
 }
 
+// The text as a view readable kStatementReadableAfter bytes past its end: those bytes
+// are put after it.
+std::string_view with_bytes_after(std::string& text) {
+    std::size_t size = text.size();
+    text.append(kStatementReadableAfter, '\0');
+    return {text.data(), size};
+}
+
 }  // namespace
 
 // Here, before its callers, so that next() has it without a call.
@@ -1047,7 +1109,7 @@ void StatementReader::gather_line(std::string_view piece) {
         if (!too_long_) line_.append(piece);
         if (ends || !pieces_.next(piece)) break;
     }
-    line_view_ = line_;
+    line_view_ = with_bytes_after(line_);
 }
 
 bool StatementReader::next(FormatStatement& statement) {
@@ -1085,6 +1147,7 @@ void StatementReader::read_rest(FormatStatement& statement) {
         if (!text_.empty() && !part.text.empty()) text_ += ' ';
         text_.append(part.text);
     }
+    std::string_view text = with_bytes_after(text_);
     if (broken) {
         // Whatever it was meant to be, no procedure can use it; only an @ statement
         // is missed.
@@ -1092,10 +1155,10 @@ void StatementReader::read_rest(FormatStatement& statement) {
         statement = FormatStatement{};
         statement.line = line;
         statement.kind = at_statement ? StatementKind::kNotUnderstood : StatementKind::kOther;
-        statement.text = trimmed(text_);
+        statement.text = trimmed(text);
         return;
     }
-    parse_statement(text_, statement);
+    parse_statement(text, statement);
 }
 
 bool is_comment_line(std::string_view line) { return is_comment(trimmed(line)); }

@@ -16,6 +16,12 @@
 // a longer one is not understood and is passed over in pieces, so memory stays bounded.
 constexpr std::size_t kStatementMax = std::size_t{64} * 1024;
 
+// The lines the readings below take, and every view of a statement StatementReader
+// hands out, may be read this many bytes past their end (what those bytes hold counts
+// for nothing), as the format reader's pieces may: so they are searched, and copied,
+// in whole blocks.
+constexpr std::size_t kStatementReadableAfter = FormatReader::kReadableAfter;
+
 enum class StatementKind {
     kOther,          // not an @ statement (a comment, another command, a blank line)
     kNotUnderstood,  // an @ statement outside the closed list, a macro, an over-long line
@@ -24,6 +30,7 @@ enum class StatementKind {
 };
 
 // Every view points into the statement's text, which lives until the next read.
+// StatementReader's views are readable kStatementReadableAfter bytes past their end.
 struct FormatStatement {
     long line = 0;  // the number of its first line, from 1
     StatementKind kind = StatementKind::kOther;
@@ -87,14 +94,16 @@ bool is_comment_line(std::string_view line);
 // What parse_line does, for the few plain shapes nearly every line has (comments, and
 // SAY, GET and TO statements of numbers, names, quoted texts and whole-number RANGEs),
 // in one pass: true with the very statement parse_line_in_full makes of the line, or
-// false at the first thing it does not take, the statement keeping its line.
+// false at the first thing it does not take, the statement keeping its line. The line
+// is readable kStatementReadableAfter bytes past its end.
 bool parse_plain_line(std::string_view line, FormatStatement& statement);
 // parse_line's general way, for every line.
 bool parse_line_in_full(std::string_view line, FormatStatement& statement);
 
 // The line, without its line end, taken alone as the statement it is: a comment, or
 // its text before an `&&` taken apart. false, the statement keeping its line, when a
-// `;` at its end continues the statement on the next line.
+// `;` at its end continues the statement on the next line. The line is readable
+// kStatementReadableAfter bytes past its end.
 inline bool parse_line(std::string_view line, FormatStatement& statement) {
     return parse_plain_line(line, statement) || parse_line_in_full(line, statement);
 }

@@ -282,7 +282,8 @@ TEST(FormatStatement, ALineAlone) {
     for (const Case& c : cases) {
         FormatStatement statement;
         statement.line = 7;
-        EXPECT_EQ(parse_line(c.line, statement), c.alone) << c.line;
+        PaddedLine line(c.line);
+        EXPECT_EQ(parse_line(line.view(), statement), c.alone) << c.line;
         if (!c.alone) continue;
         EXPECT_EQ(statement.kind, c.kind) << c.line;
         EXPECT_EQ(statement.line, 7) << c.line;
@@ -292,7 +293,8 @@ TEST(FormatStatement, ALineAlone) {
     EXPECT_FALSE(is_comment_line("NOTES = 1"));
 
     FormatStatement statement;
-    ASSERT_TRUE(parse_line("@ 3,1 GET y PICTURE '99' VALID y > lo WHEN .T. RANGE 1, top", statement));
+    PaddedLine clauses("@ 3,1 GET y PICTURE '99' VALID y > lo WHEN .T. RANGE 1, top");
+    ASSERT_TRUE(parse_line(clauses.view(), statement));
     ASSERT_EQ(statement.read_clause_count, 3u);
     EXPECT_EQ(statement.read_clauses[0], "y > lo");
     EXPECT_EQ(statement.read_clauses[1], ".T.");
@@ -327,7 +329,9 @@ TEST(FormatStatementHelpers, PicturesAndNumbers) {
 // The plain shapes' one pass against the general parser: every line it takes must be
 // the very statement the general parser makes of it, each read into what an earlier
 // line left. Returns whether it took the line.
-bool taken_alike(const std::string& line) {
+bool taken_alike(const std::string& written) {
+    PaddedLine padded(written);
+    std::string_view line = padded.view();
     FormatStatement plain = statement_left_over(), full = statement_left_over();
     plain.line = full.line = 7;
     bool taken = parse_plain_line(line, plain);

@@ -10,6 +10,21 @@
 
 #include "format/format_statements.h"
 
+// A line as the readings take it, readable kStatementReadableAfter bytes past its end.
+// Those bytes hold quotes, blanks, `&`, `;` and keywords, so that a reading that took
+// them for the line's would show it.
+class PaddedLine {
+public:
+    explicit PaddedLine(std::string_view line) : bytes_(std::string(line) + kMisleading), size_(line.size()) {}
+    std::string_view view() const { return {bytes_.data(), size_}; }
+
+private:
+    static constexpr char kMisleading[] = "' ]\"&;GET X ;'\t9,";
+    static_assert(sizeof kMisleading - 1 >= kStatementReadableAfter);
+    std::string bytes_;
+    std::size_t size_;
+};
+
 // "" when the two are the same statement; else each field that differs.
 inline std::string statement_difference(const FormatStatement& a, const FormatStatement& b) {
     std::string found;
