@@ -100,13 +100,23 @@ constexpr unsigned byte_shift8(std::size_t i) {
     return static_cast<unsigned>(8 * (std::endian::native == std::endian::little ? i : 7 - i));
 }
 
-// Up to eight bytes as bytes8 loads them, 0 after them.
+// A keyword and the blank after it, of up to eight bytes, as a template's argument,
+// so that the number bytes8 makes of them is known when compiling.
 template <std::size_t kSize>
-constexpr std::uint64_t bytes8_of(const char (&bytes)[kSize]) {
-    std::uint64_t word = 0;
-    for (std::size_t i = 0; i + 1 < kSize; ++i) word |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << byte_shift8(i);
-    return word;
-}
+struct WordAndBlank {
+    static constexpr std::size_t kLength = kSize - 1;
+    static_assert(kLength <= sizeof(std::uint64_t));
+    char bytes[kSize] = {};
+    constexpr WordAndBlank(const char (&text)[kSize]) {
+        for (std::size_t i = 0; i < kSize; ++i) bytes[i] = text[i];
+    }
+    // As bytes8 loads them, 0 after them.
+    constexpr std::uint64_t loaded() const {
+        std::uint64_t word = 0;
+        for (std::size_t i = 0; i < kLength; ++i) word |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << byte_shift8(i);
+        return word;
+    }
+};
 
 // The bits of the first `size` bytes of eight as bytes8 loads them.
 constexpr std::uint64_t kept8(std::size_t size) {
@@ -597,20 +607,20 @@ public:
         }
         switch (place) {
         case PlainPlace::kAfterPosition:
-            if (spelled("SAY ")) return keyword = Keyword::kSay, true;
-            if (spelled("GET ")) return keyword = Keyword::kGet, true;
-            if (spelled("TO ")) return keyword = Keyword::kTo, true;
+            if (spelled<"SAY ">()) return keyword = Keyword::kSay, true;
+            if (spelled<"GET ">()) return keyword = Keyword::kGet, true;
+            if (spelled<"TO ">()) return keyword = Keyword::kTo, true;
             // GET in any case: some files write their keywords in small letters.
             if (left() >= 4 && capitals4(at_) == bytes4("GET ")) return at_ += 3, keyword = Keyword::kGet, true;
             break;
         case PlainPlace::kAfterSay:
-            if (spelled("GET ")) return keyword = Keyword::kGet, true;
-            if (spelled("PICTURE ")) return keyword = Keyword::kPicture, true;
+            if (spelled<"GET ">()) return keyword = Keyword::kGet, true;
+            if (spelled<"PICTURE ">()) return keyword = Keyword::kPicture, true;
             break;
         case PlainPlace::kInGet:
-            if (spelled("PICTURE ")) return keyword = Keyword::kPicture, true;
-            if (spelled("RANGE ")) return keyword = Keyword::kRange, true;
-            if (spelled("VALID ")) return keyword = Keyword::kValid, true;
+            if (spelled<"PICTURE ">()) return keyword = Keyword::kPicture, true;
+            if (spelled<"RANGE ">()) return keyword = Keyword::kRange, true;
+            if (spelled<"VALID ">()) return keyword = Keyword::kValid, true;
             break;
         }
         WordKeyword found = keyword_word(at_, end_);
@@ -668,15 +678,13 @@ private:
     // The cursor stands at this word and the blank after it: then past the word. The
     // eight bytes at the cursor are compared at once, those past the word and its
     // blank left out.
-    template <std::size_t kSize>
-    [[gnu::always_inline]] bool spelled(const char (&word_and_blank)[kSize]) {
-        constexpr std::size_t kLength = kSize - 1;
-        static_assert(kLength <= sizeof(std::uint64_t) && kStatementReadableAfter >= sizeof(std::uint64_t));
-        const std::uint64_t word = bytes8_of(word_and_blank);
+    template <WordAndBlank kWord>
+    [[gnu::always_inline]] bool spelled() {
+        constexpr std::size_t kLength = decltype(kWord)::kLength;
+        static_assert(kStatementReadableAfter >= sizeof(std::uint64_t));
+        constexpr std::uint64_t kLoaded = kWord.loaded();
         constexpr std::uint64_t kKept = kept8(kLength);
-        if (end_ - at_ < static_cast<std::ptrdiff_t>(kLength) ||
-            ((bytes8(at_) ^ word) & kKept) != 0)
-            return false;
+        if (end_ - at_ < static_cast<std::ptrdiff_t>(kLength) || ((bytes8(at_) ^ kLoaded) & kKept) != 0) return false;
         at_ += kLength - 1;
         return true;
     }
@@ -807,7 +815,7 @@ bool plain_expression(std::string_view text, const char* from, FoundValue& found
     return true;
 }
 
-[[gnu::noinline]] FoundValue value_in_full(std::string_view text, const char* from, Keyword clause) {
+FoundValue value_in_full(std::string_view text, const char* from, Keyword clause) {
     FoundValue found;
     if (clause != Keyword::kRange && plain_expression(text, from, found)) return found;
     found = FoundValue{};
@@ -824,6 +832,33 @@ bool plain_expression(std::string_view text, const char* from, FoundValue& found
     found.after = next.keyword;
     found.end = text.data() + next.end;
     return found;
+}
+
+// What a GET keeps of a clause's value: a PICTURE's, and those READ works out.
+[[gnu::always_inline]] inline void keep_clause(FormatStatement& statement, Keyword clause, std::string_view value,
+                                               bool quoted_text) {
+    if (clause == Keyword::kPicture) {
+        statement.get_picture = value;
+        statement.get_picture_is_text = quoted_text;
+    }
+    if (is_worked_out_by_read(clause)) statement.read_clauses[statement.read_clause_count++] = value;
+}
+
+// Where a clause's value found in full ends: one past the keyword after it (nullptr
+// when the value does not fit), and that keyword.
+struct ClauseEnd {
+    const char* end;
+    Keyword after;
+};
+
+// The clause's value found in full and kept. Its own call, handing back no more than
+// two registers hold, so that the one pass keeps nothing of it in its frame.
+[[gnu::noinline]] ClauseEnd clause_in_full(std::string_view text, const char* from, Keyword clause,
+                                           FormatStatement& statement) {
+    FoundValue found = value_in_full(text, from, clause);
+    if (!found.fits) return {nullptr, Keyword::kNone};
+    keep_clause(statement, clause, found.value, found.quoted_text);
+    return {found.end, found.after};
 }
 
 // A GET's clauses, after its name: each value a quoted text or a RANGE of two whole
@@ -850,22 +885,17 @@ bool plain_expression(std::string_view text, const char* from, FoundValue& found
             std::string_view quoted;
             taken = at.quoted(quoted);
         }
-        std::string_view value(from, static_cast<std::size_t>(at.at() - from));
-        bool quoted_text = clause != Keyword::kRange && taken;
+        const char* value_end = at.at();
         Keyword after;
-        if (!taken || !at.keyword_or_end(after, PlainPlace::kInGet)) {
-            FoundValue found = value_in_full(text, from, clause);
-            if (!found.fits) return false;
-            value = found.value;
-            quoted_text = found.quoted_text;
+        if (taken && at.keyword_or_end(after, PlainPlace::kInGet)) {
+            keep_clause(statement, clause, {from, static_cast<std::size_t>(value_end - from)},
+                        clause != Keyword::kRange);
+        } else {
+            ClauseEnd found = clause_in_full(text, from, clause, statement);
+            if (found.end == nullptr) return false;
             after = found.after;
             at.move_to(found.end);
         }
-        if (clause == Keyword::kPicture) {
-            statement.get_picture = value;
-            statement.get_picture_is_text = quoted_text;
-        }
-        if (is_worked_out_by_read(clause)) statement.read_clauses[statement.read_clause_count++] = value;
         clause = after;
     }
     statement.has_get = true;
