@@ -223,7 +223,8 @@ inline bool FormatLineReader::take_piece(FormatLine& line) {
     std::string_view unfed = piece.substr(0, piece.size() - (line_ended_ ? 1 : 0));
     // The search ahead found the first place the alias may begin from the first stop
     // letter on; from a T, or for an empty alias, it is looked for from the stop.
-    if (line.stop != first || alias_.text().empty()) line.alias = alias_in(unfed, line.stop);
+    if (line.stop != first || alias_.text().empty()) [[unlikely]]
+        line.alias = alias_in(unfed, line.stop);
     else if (found.alias >= unfed.size()) line.alias = kNoPosition;
     else if (alias_.fits_at(unfed, found.alias)) line.alias = alias_.begins_in_reader_at(unfed, found.alias) ? found.alias : alias_in(unfed, found.alias + 1);
     else line.alias = kNoPosition;

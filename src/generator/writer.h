@@ -74,7 +74,7 @@ public:
     // bytes and the same writes to the sink as write_line.
     [[gnu::always_inline]] void write_padded_line(std::same_as<std::string_view> auto... runs) {
         std::size_t size = (runs.size() + ...);
-        if (size + 2 > left()) {
+        if (size + 2 > left()) [[unlikely]] {
             write_line_by_runs(runs...);
             return;
         }
