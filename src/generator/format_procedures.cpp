@@ -256,10 +256,11 @@ void write_format_procedures(const RunState& run, ProcedureWriter& out, Generati
     std::FILE* format = wanted ? open_format_file(format_file_of(run.settings)) : nullptr;
     if (wanted && format == nullptr)
         report.format_file_missing(format_file_missing_message(run.settings.format_file_name).c_str());
-    // On the heap: each holds a block, more than a small stack should carry.
+    // On the heap: each holds a block, more than a small stack should carry. Not
+    // zeroed first: a writer's block is read only as far as it is written.
     std::unique_ptr<HeldBody> held[std::size(kHeldProcedures)];
     if (format != nullptr)
-        for (auto& body : held) body = std::make_unique<HeldBody>();
+        for (auto& body : held) body = std::make_unique_for_overwrite<HeldBody>();
     if (!out.failed()) {
         write_format_procedure_start(run, out, FormatProcedure::kEditdata);
         if (format != nullptr) {
