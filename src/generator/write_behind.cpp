@@ -127,13 +127,36 @@ bool BehindSink::write(const char* data, std::size_t size) {
         std::uint32_t at = free_slot();
         std::size_t take = std::min(size, kBlockBytes);
         copy_block(ring->data[at], data, take);
-        ring->slots[at] = Slot{this, take};
-        last_ = hand_over();
-        pending_ = true;
+        hand(at, take);
         data += take;
         size -= take;
     }
     handed_over_ = true;
+    return unfailed();
+}
+
+char* BehindSink::room(std::size_t& size) {
+    size = 0;
+    if (ring == nullptr || failed_.load(std::memory_order_acquire)) return nullptr;
+    size = kBlockBytes;
+    return ring->data[free_slot()];
+}
+
+bool BehindSink::put(std::size_t size) {
+    if (size > 0) {
+        hand(free_slot(), size);
+        handed_over_ = true;
+    }
+    return unfailed();
+}
+
+void BehindSink::hand(std::uint32_t at, std::size_t size) {
+    ring->slots[at] = Slot{this, size};
+    last_ = hand_over();
+    pending_ = true;
+}
+
+bool BehindSink::unfailed() const {
     if (!failed_.load(std::memory_order_acquire)) return true;
     errno = error_;
     return false;
@@ -147,9 +170,7 @@ bool BehindSink::settle() {
         wait_past(ring->made, made);
     }
     pending_ = false;
-    if (!failed_.load(std::memory_order_acquire)) return true;
-    errno = error_;
-    return false;
+    return unfailed();
 }
 
 void BehindSink::make_write(const char* data, std::size_t size) {

@@ -40,6 +40,9 @@ public:
 
     // true once the bytes are handed over; false (errno set) once a write has failed.
     bool write(const char* data, std::size_t size) override;
+    // A block of the ring, while the thread is alive and no write has failed.
+    char* room(std::size_t& size) override;
+    bool put(std::size_t size) override;
     // Waits for every write handed over; false, errno that of the first failed write,
     // when one failed.
     bool settle();
@@ -50,6 +53,11 @@ public:
     void make_write(const char* data, std::size_t size);
 
 private:
+    // The ring's block `at`, filled with `size` bytes, to the thread.
+    void hand(std::uint32_t at, std::size_t size);
+    // true unless a write has failed; else false, errno that of the failed write.
+    bool unfailed() const;
+
     OutputSink& target_;
     std::atomic<bool> failed_{false};
     int error_ = 0;                // errno of the failed write, set before failed_

@@ -2,6 +2,7 @@
 // first failed write is remembered.
 #pragma once
 
+#include <cerrno>
 #include <concepts>
 #include <cstddef>
 #include <cstring>
@@ -12,6 +13,17 @@ public:
     virtual ~OutputSink() = default;
     // false when the bytes could not all be written, with errno saying why.
     virtual bool write(const char* data, std::size_t size) = 0;
+    // Room of the sink's own for bytes read straight into it, so that they are not
+    // copied on their way; size says how many fit. nullptr when it has none.
+    virtual char* room(std::size_t& size) {
+        size = 0;
+        return nullptr;
+    }
+    // Takes the first `size` bytes put in the room, as write() would them.
+    virtual bool put(std::size_t size) {
+        static_cast<void>(size);
+        return true;
+    }
 };
 
 class OutputFile;
@@ -86,14 +98,28 @@ public:
     }
     // Bytes already in file form (a held body's), as they stand.
     void write_converted(std::string_view bytes) { write_run(bytes); }
-    // Room for bytes in file form read straight into the buffer, at least one byte:
-    // size says how many fit; advance() then takes those that came.
+    // Room for bytes in file form read straight in, at least one byte: size says how
+    // many fit; advance() then takes those that came. The sink's own room once the
+    // buffer is empty, where it has one.
     char* room(std::size_t& size) {
         if (left() == 0) drain();
+        if (end_ == buffer_ && !failed_) {
+            if (char* at = sink_.room(size)) {
+                in_sink_ = true;
+                return at;
+            }
+        }
         size = left();
         return end_;
     }
-    void advance(std::size_t size) { end_ += size; }
+    void advance(std::size_t size) {
+        if (!in_sink_) {
+            end_ += size;
+            return;
+        }
+        in_sink_ = false;
+        if (!sink_.put(size)) fail(errno);
+    }
     // The "\r\n" that ends a line.
     void end_line() {
         if (left() < 2) drain();
@@ -154,6 +180,7 @@ private:
 
     OutputSink& sink_;
     bool failed_ = false;
+    bool in_sink_ = false;  // the room last given is the sink's
     int error_ = 0;
     // Where the next byte goes.
     char* end_ = buffer_;
