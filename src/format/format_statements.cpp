@@ -588,11 +588,18 @@ public:
         ++at_;
         return true;
     }
-    // Digits that are a whole word.
+    // Digits that are a whole word, found a block at a time.
     [[gnu::always_inline]] bool number(std::string_view& digits) {
         const char* from = at_;
         const char* at = at_;
-        while (at != end_ && is_plain(at, kPlainDigit)) ++at;
+        for (; at < end_; at += kBlockBytes) {
+            ByteBlock offset = load_block(at) - byte_of('0');
+            if (std::uint32_t others = ~mark_bits(offset < 10) & 0xFFFFu) {
+                at += lowest_mark(others);
+                break;
+            }
+        }
+        if (at > end_) at = end_;
         at_ = at;
         digits = taken_from(from);
         return at != from && (at == end_ || !is_plain(at, kPlainInNumber));
@@ -661,9 +668,10 @@ public:
         const char* at = from;
         for (; at < end_; at += kBlockBytes) {
             ByteBlock block = load_block(at);
-            BlockMarks stops = (block == byte_of(' ')) | (block == byte_of('\t')) | (block == byte_of('\r')) |
-                               (block == byte_of('\'')) | (block == byte_of('"')) | (block == byte_of('[')) |
-                               (block == byte_of('&'));
+            // From ' ' to '\'' (0x20-0x27: the blank, both quotes, `&` and `!#$%`, which
+            // a name seldom holds: the line then goes to its own reading), the tab and
+            // the carriage return (0x09 and 0x0D), and `[`.
+            BlockMarks stops = ((block & 0xF8) == 0x20) | ((block & 0xFB) == 0x09) | (block == byte_of('['));
             if (std::uint32_t bits = mark_bits(stops)) {
                 at += lowest_mark(bits);
                 break;
@@ -721,6 +729,40 @@ constexpr bool is_plain_operator(char c) {
     }
 }
 
+// What each byte is to plain_expression, so that one look-up tells each step.
+enum class ValueByte : unsigned char { kOther, kBlank, kOperator, kWord, kDigit, kQuote, kOpen, kClose, kPoint, kComma };
+
+struct ValueBytes {
+    ValueByte of[256] = {};
+    constexpr ValueBytes() {
+        for (int c = 0; c < 256; ++c) {
+            char byte = static_cast<char>(c);
+            ValueByte kind = ValueByte::kOther;
+            if (is_separating(byte)) kind = ValueByte::kBlank;
+            else if (is_plain_operator(byte)) kind = ValueByte::kOperator;
+            else if (is_digit(byte)) kind = ValueByte::kDigit;
+            else if (is_word_byte(byte)) kind = ValueByte::kWord;
+            else if (closing_quote(byte) != 0) kind = ValueByte::kQuote;
+            of[c] = kind;
+        }
+        of[static_cast<unsigned char>('(')] = ValueByte::kOpen;
+        of[static_cast<unsigned char>(')')] = ValueByte::kClose;
+        of[static_cast<unsigned char>('.')] = ValueByte::kPoint;
+        of[static_cast<unsigned char>(',')] = ValueByte::kComma;
+    }
+};
+constexpr ValueBytes kValueBytes;
+
+// The letters between two points are .AND., .OR. or .NOT., in any case: operators, and
+// no keyword's spelling either. `letters` is readable four bytes on.
+bool is_logical_operator(const char* letters, std::size_t size) {
+    if (size == 3) {
+        std::uint32_t word = capitals4(letters);
+        return word == bytes4("AND.") || word == bytes4("NOT.");
+    }
+    return size == 2 && ascii_upper(letters[0]) == 'O' && ascii_upper(letters[1]) == 'R';
+}
+
 // A value of the kinds READ's clauses mostly hold (`.NOT. EMPTY(x)`, `x > 0`,
 // `x $ 'AB'`): names, calls, whole numbers, quoted texts, point words and operators,
 // read in one pass that finds both where the value ends, as next_keyword does, and that
@@ -740,24 +782,31 @@ bool plain_expression(std::string_view text, const char* from, FoundValue& found
         any = true;
         return fits;
     };
-    while (at != end) {
-        char c = *at;
-        if (is_plain(at, kPlainBlank) || is_plain_operator(c)) {
-            if (!is_plain(at, kPlainBlank)) operand_last = false;
+    bool ended = false;  // at a keyword, which ends the value
+    while (at != end && !ended) {
+        switch (kValueBytes.of[static_cast<unsigned char>(*at)]) {
+        case ValueByte::kBlank: ++at; break;
+        case ValueByte::kOperator:
+            operand_last = false;
             ++at;
-        } else if (is_plain(at, kPlainWord)) {
+            break;
+        case ValueByte::kDigit:
+        case ValueByte::kWord: {
             const char* word = at;
             bool number = is_plain(at, kPlainDigit);
             while (at != end && is_plain(at, kPlainWord)) ++at;
             if (number) {
                 if (at != end && *at == '.') return false;  // a number with a point, which the scans read apart
             } else if (depth == 0) {
-                Keyword keyword = keyword_of({word, static_cast<std::size_t>(at - word)});
                 bool after_arrow = word - begin >= 2 && word[-1] == '>' && word[-2] == '-';
                 bool before_arrow = end - at >= 2 && at[0] == '-' && at[1] == '>';
-                if (keyword != Keyword::kNone && !after_arrow && !before_arrow) {
+                Keyword keyword = after_arrow || before_arrow
+                                      ? Keyword::kNone
+                                      : keyword_of({word, static_cast<std::size_t>(at - word)});
+                if (keyword != Keyword::kNone) {
                     value_end = word;
                     found.after = keyword;
+                    ended = true;
                     break;
                 }
             }
@@ -769,40 +818,49 @@ bool plain_expression(std::string_view text, const char* from, FoundValue& found
                 operand_last = false;
                 at = past + 1;
             }
-        } else if (closing_quote(c) != 0) {
-            const void* close = std::memchr(at + 1, closing_quote(c), static_cast<std::size_t>(end - at - 1));
+            break;
+        }
+        case ValueByte::kQuote: {
+            const char* close = find_byte(at + 1, end, closing_quote(*at));
             if (close == nullptr || !operand()) return false;
             // An `&` even in a quoted text leaves the line to its own reading.
-            if (std::memchr(at + 1, '&', static_cast<std::size_t>(static_cast<const char*>(close) - at - 1)) != nullptr)
-                return false;
-            at = static_cast<const char*>(close) + 1;
-        } else if (c == '(') {
+            if (std::memchr(at + 1, '&', static_cast<std::size_t>(close - at - 1)) != nullptr) return false;
+            at = close + 1;
+            break;
+        }
+        case ValueByte::kOpen:
             if (!operand()) return false;
             ++depth;
             operand_last = false;
             ++at;
-        } else if (c == ')') {
+            break;
+        case ValueByte::kClose:
             if (depth == 0) return false;
             --depth;
             operand_last = true;
             ++at;
-        } else if (c == '.') {
+            break;
+        case ValueByte::kPoint: {
             const char* letters = at + 1;
             const char* past = letters;
             while (past != end && is_ascii_letter(*past)) ++past;
             if (past == letters || past == end || *past != '.') return false;
-            std::string_view point_word(letters, static_cast<std::size_t>(past - letters));
-            if (keyword_of(point_word) != Keyword::kNone) return false;  // a keyword to next_keyword
-            if (same_ignoring_case(point_word, "AND") || same_ignoring_case(point_word, "OR") ||
-                same_ignoring_case(point_word, "NOT"))
+            std::size_t size = static_cast<std::size_t>(past - letters);
+            if (is_logical_operator(letters, size)) {
                 operand_last = false;
-            else if (!operand()) return false;
+            } else {
+                if (keyword_of({letters, size}) != Keyword::kNone) return false;  // a keyword to next_keyword
+                if (!operand()) return false;
+            }
             at = past + 1;
-        } else if (c == ',' && depth > 0) {
+            break;
+        }
+        case ValueByte::kComma:
+            if (depth == 0) return false;
             operand_last = false;
             ++at;
-        } else {
-            return false;
+            break;
+        case ValueByte::kOther: return false;
         }
     }
     if (depth != 0 || !any) return false;
@@ -912,7 +970,7 @@ struct ClauseEnd {
     if (!quoted && !at.name(expression)) return false;
     statement.say_expression = expression;
     statement.say_is_text = quoted;
-    statement.say_text = quoted ? expression.substr(1, expression.size() - 2) : std::string_view();
+    statement.say_text = quoted ? std::string_view(expression.data() + 1, expression.size() - 2) : std::string_view();
     statement.say_picture = {};
     const char* part_end = at.at();
     if (!at.keyword_or_end(next, PlainPlace::kAfterSay)) return false;
