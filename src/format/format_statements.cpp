@@ -100,14 +100,14 @@ constexpr unsigned byte_shift8(std::size_t i) {
     return static_cast<unsigned>(8 * (std::endian::native == std::endian::little ? i : 7 - i));
 }
 
-// A keyword and the blank after it, of up to eight bytes, as a template's argument,
-// so that the number bytes8 makes of them is known when compiling.
+// A keyword as written, maybe with the blank after it, of up to eight bytes, as a
+// template's argument, so that the number bytes8 makes of them is known when compiling.
 template <std::size_t kSize>
-struct WordAndBlank {
+struct Spelling {
     static constexpr std::size_t kLength = kSize - 1;
     static_assert(kLength <= sizeof(std::uint64_t));
     char bytes[kSize] = {};
-    constexpr WordAndBlank(const char (&text)[kSize]) {
+    constexpr Spelling(const char (&text)[kSize]) {
         for (std::size_t i = 0; i < kSize; ++i) bytes[i] = text[i];
     }
     // As bytes8 loads them, 0 after them.
@@ -562,8 +562,8 @@ struct WordKeyword {
 }
 
 // Where the cursor stands: which keywords come there most, each told by one comparison
-// when written in capitals before a blank.
-enum class PlainPlace { kAfterPosition, kAfterSay, kInGet };
+// when written in capitals before a blank (a box's border at the end of the line).
+enum class PlainPlace { kAfterPosition, kAfterSay, kInGet, kAfterBox };
 
 // The text it walks has its outer blanks cut, so a run of blanks in it ends before its
 // end.
@@ -629,6 +629,9 @@ public:
             if (spelled<"RANGE ">()) return keyword = Keyword::kRange, true;
             if (spelled<"VALID ">()) return keyword = Keyword::kValid, true;
             break;
+        case PlainPlace::kAfterBox:
+            if (spelled_last<"DOUBLE">()) return keyword = Keyword::kDouble, true;
+            break;
         }
         WordKeyword found = keyword_word(at_, end_);
         at_ = found.end;
@@ -686,15 +689,27 @@ private:
     // The cursor stands at this word and the blank after it: then past the word. The
     // eight bytes at the cursor are compared at once, those past the word and its
     // blank left out.
-    template <WordAndBlank kWord>
+    template <Spelling kWordAndBlank>
     [[gnu::always_inline]] bool spelled() {
-        constexpr std::size_t kLength = decltype(kWord)::kLength;
-        static_assert(kStatementReadableAfter >= sizeof(std::uint64_t));
-        constexpr std::uint64_t kLoaded = kWord.loaded();
-        constexpr std::uint64_t kKept = kept8(kLength);
-        if (end_ - at_ < static_cast<std::ptrdiff_t>(kLength) || ((bytes8(at_) ^ kLoaded) & kKept) != 0) return false;
+        constexpr std::size_t kLength = decltype(kWordAndBlank)::kLength;
+        if (end_ - at_ < static_cast<std::ptrdiff_t>(kLength) || !spelled_here<kWordAndBlank>()) return false;
         at_ += kLength - 1;
         return true;
+    }
+    // The same for the word that ends the text.
+    template <Spelling kWord>
+    [[gnu::always_inline]] bool spelled_last() {
+        constexpr std::size_t kLength = decltype(kWord)::kLength;
+        if (end_ - at_ != static_cast<std::ptrdiff_t>(kLength) || !spelled_here<kWord>()) return false;
+        at_ = end_;
+        return true;
+    }
+    template <Spelling kWord>
+    [[gnu::always_inline]] bool spelled_here() const {
+        static_assert(kStatementReadableAfter >= sizeof(std::uint64_t));
+        constexpr std::uint64_t kLoaded = kWord.loaded();
+        constexpr std::uint64_t kKept = kept8(decltype(kWord)::kLength);
+        return ((bytes8(at_) ^ kLoaded) & kKept) == 0;
     }
     bool letter_word() {
         const char* past = past_letter_word(at_, end_);
@@ -993,7 +1008,7 @@ bool plain_box(PlainCursor& at) {
     at.blanks();
     if (!at.number(column)) return false;
     Keyword border;
-    if (!at.keyword_or_end(border, PlainPlace::kInGet)) return false;
+    if (!at.keyword_or_end(border, PlainPlace::kAfterBox)) return false;
     return border == Keyword::kNone || ((border == Keyword::kDouble || border == Keyword::kPanel) && at.at_end());
 }
 
