@@ -103,6 +103,7 @@ std::size_t first_of(std::string_view text, std::string_view letters) {
 // found in it byte by byte, and the alias and clauses as the searches of the piece on
 // its own find them. Once for an alias that begins with a letter that is no stop, once
 // for one that begins with a stop letter, so that it may begin at the stop itself.
+// An alias but for its last byte after a stop, whatever follows it in the line.
 TEST(FormatLines, EachPieceAsTheRulesFindItByteByByte) {
     for (std::string_view alias : {"CUST->", "Sc->"}) {
         auto run = run_with_fields({{"NAME", 'C', 20}, {"CITY", 'C', 15}});
@@ -111,7 +112,8 @@ TEST(FormatLines, EachPieceAsTheRulesFindItByteByByte) {
         const std::string ends[] = {"\n", "\r\n", "\r\r\n", "\n\r"};
         const std::string pieces[] = {"S",         "G",        "T",        "TG",          "GET CUST->NAME", "G  cust->CITY ",
                                       "\r",        "  ",       "CUST-",    " RANGE 1,2",  "GET X VALID ",   "G 'a RANGE' WHEN",
-                                      "G \"'\" when", "SAY CUST->", std::string(1, '\0'), "Sc->NAME", "G sC->CITY", "TSc-"};
+                                      "G \"'\" when", "SAY CUST->", std::string(1, '\0'), "Sc->NAME", "G sC->CITY", "TSc-",
+                                      "SAY CUST-",  "G Sc-"};
         std::string bytes;
         for (std::size_t round = 0; bytes.size() < 3 * 65536; ++round) {
             for (std::size_t length : {0, 1, 15, 16, 17, 31, 47, 63, 64, 65, 1021, 1022, 1023, 1030}) {
