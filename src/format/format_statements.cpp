@@ -797,18 +797,13 @@ bool plain_expression(std::string_view text, const char* from, FoundValue& found
         any = true;
         return fits;
     };
-    bool ended = false;  // at a keyword, which ends the value
-    while (at != end && !ended) {
-        switch (kValueBytes.of[static_cast<unsigned char>(*at)]) {
-        case ValueByte::kBlank: ++at; break;
-        case ValueByte::kOperator:
-            operand_last = false;
+    while (at != end) {
+        ValueByte kind = kValueBytes.of[static_cast<unsigned char>(*at)];
+        if (kind == ValueByte::kBlank) {
             ++at;
-            break;
-        case ValueByte::kDigit:
-        case ValueByte::kWord: {
+        } else if (kind == ValueByte::kWord || kind == ValueByte::kDigit) {
             const char* word = at;
-            bool number = is_plain(at, kPlainDigit);
+            bool number = kind == ValueByte::kDigit;
             while (at != end && is_plain(at, kPlainWord)) ++at;
             if (number) {
                 if (at != end && *at == '.') return false;  // a number with a point, which the scans read apart
@@ -818,10 +813,9 @@ bool plain_expression(std::string_view text, const char* from, FoundValue& found
                 Keyword keyword = after_arrow || before_arrow
                                       ? Keyword::kNone
                                       : keyword_of({word, static_cast<std::size_t>(at - word)});
-                if (keyword != Keyword::kNone) {
+                if (keyword != Keyword::kNone) {  // which ends the value
                     value_end = word;
                     found.after = keyword;
-                    ended = true;
                     break;
                 }
             }
@@ -833,29 +827,26 @@ bool plain_expression(std::string_view text, const char* from, FoundValue& found
                 operand_last = false;
                 at = past + 1;
             }
-            break;
-        }
-        case ValueByte::kQuote: {
+        } else if (kind == ValueByte::kOperator) {
+            operand_last = false;
+            ++at;
+        } else if (kind == ValueByte::kQuote) {
             const char* close = find_byte(at + 1, end, closing_quote(*at));
             if (close == nullptr || !operand()) return false;
             // An `&` even in a quoted text leaves the line to its own reading.
             if (std::memchr(at + 1, '&', static_cast<std::size_t>(close - at - 1)) != nullptr) return false;
             at = close + 1;
-            break;
-        }
-        case ValueByte::kOpen:
+        } else if (kind == ValueByte::kOpen) {
             if (!operand()) return false;
             ++depth;
             operand_last = false;
             ++at;
-            break;
-        case ValueByte::kClose:
+        } else if (kind == ValueByte::kClose) {
             if (depth == 0) return false;
             --depth;
             operand_last = true;
             ++at;
-            break;
-        case ValueByte::kPoint: {
+        } else if (kind == ValueByte::kPoint) {
             const char* letters = at + 1;
             const char* past = letters;
             while (past != end && is_ascii_letter(*past)) ++past;
@@ -868,14 +859,11 @@ bool plain_expression(std::string_view text, const char* from, FoundValue& found
                 if (!operand()) return false;
             }
             at = past + 1;
-            break;
-        }
-        case ValueByte::kComma:
-            if (depth == 0) return false;
+        } else if (kind == ValueByte::kComma && depth > 0) {
             operand_last = false;
             ++at;
-            break;
-        case ValueByte::kOther: return false;
+        } else {
+            return false;
         }
     }
     if (depth != 0 || !any) return false;
