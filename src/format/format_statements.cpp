@@ -1285,9 +1285,11 @@ void split_picture_text(std::string_view inside, PictureParts& parts) {
     std::size_t function_end = 0;
     std::size_t template_start = 0;
     if (!inside.empty() && inside[0] == '@') {
-        std::size_t blank = inside.find(' ');
-        function_end = blank == kNowhere ? inside.size() : blank;
-        template_start = blank == kNowhere ? inside.size() : blank + 1;
+        // "@" and a letter or two: the blank after them looked for byte by byte.
+        std::size_t blank = 1;
+        while (blank < inside.size() && inside[blank] != ' ') ++blank;
+        function_end = blank;
+        template_start = blank < inside.size() ? blank + 1 : blank;
     }
     parts.function = inside.substr(0, function_end);
     parts.tmpl = inside.substr(template_start);
