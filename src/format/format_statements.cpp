@@ -1168,18 +1168,23 @@ std::string_view with_bytes_after(std::string& text) {
 
 }  // namespace
 
-// Here, before its callers, so that next() has it without a call.
-inline bool StatementReader::read_line() {
-    too_long_ = false;
-    std::string_view piece;
+// Here, before its callers, so that they have it without a call.
+inline bool StatementReader::next_piece(std::string_view& piece) {
     for (;;) {
         FormatReader::Cut cut = pieces_.cut(line_feed_in(pieces_.ahead()), piece);
         if (cut == FormatReader::Cut::kPiece) break;
         if (cut == FormatReader::Cut::kEnd) return false;
     }
     ++line_number_;
+    return true;
+}
+
+inline bool StatementReader::read_line() {
+    std::string_view piece;
+    if (!next_piece(piece)) return false;
     // Nearly every line comes in one piece, and is taken where it lies.
     if (!piece.empty() && piece.back() == '\n') {
+        too_long_ = false;
         line_view_ = {piece.data(), piece.size() - 1};
         return true;
     }
@@ -1188,6 +1193,7 @@ inline bool StatementReader::read_line() {
 }
 
 void StatementReader::gather_line(std::string_view piece) {
+    too_long_ = false;
     line_.clear();
     for (;;) {
         bool ends = !piece.empty() && piece.back() == '\n';
@@ -1203,12 +1209,22 @@ void StatementReader::gather_line(std::string_view piece) {
     line_view_ = with_bytes_after(line_);
 }
 
+// read_line's way, with a line of one piece taken apart where it lies, kept by the
+// reader only when read_rest needs it.
 bool StatementReader::next(FormatStatement& statement) {
-    if (!read_line()) return false;
+    std::string_view piece;
+    if (!next_piece(piece)) return false;
     // Each way out starts the statement afresh but for its line.
     statement.line = line_number_;
-    // A statement of one line is taken apart where it lies.
-    if (!too_long_ && parse_line(line_view_, statement)) return true;
+    if (!piece.empty() && piece.back() == '\n') {
+        std::string_view line(piece.data(), piece.size() - 1);
+        if (parse_line(line, statement)) return true;
+        too_long_ = false;
+        line_view_ = line;
+    } else {
+        gather_line(piece);
+        if (!too_long_ && parse_line(line_view_, statement)) return true;
+    }
     read_rest(statement);
     return true;
 }

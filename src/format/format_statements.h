@@ -67,6 +67,8 @@ public:
     bool next(FormatStatement& statement);
 
 private:
+    // The next piece of the format file, counting the lines; false at the end.
+    bool next_piece(std::string_view& piece);
     // The next line without its line end into line_view_: where it lies when it came
     // in one piece, else gathered in line_. false at the end of the file. too_long_
     // tells that the line was longer than kStatementMax (and is not kept).
