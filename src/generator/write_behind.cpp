@@ -17,7 +17,7 @@
 namespace {
 
 constexpr std::size_t kBlockBytes = std::size_t{1} << 16;  // a writer's buffer
-constexpr std::uint32_t kSlots = 8;
+constexpr std::uint32_t kSlots = 4;  // as many as keep the thread busy: more only hold memory
 
 struct Slot {
     BehindSink* sink;  // nullptr: the thread's last block, it ends there
