@@ -5,7 +5,6 @@
 #include <concepts>
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -121,11 +120,12 @@ bool say_left_out(const FormatStatement& statement) {
 }
 
 // What the bodies write of a GET of each of the table's fields, made once a run: a
-// field is named by many GETs.
+// field is named by many GETs. In file form (ProcedureWriter::in_file_form), so that
+// a name from the header that holds a line feed goes into a line whole.
 struct FieldTexts {
-    std::string_view variable;  // EDITDATA's name for it
-    std::string_view reference;
-    std::string_view upper_name;
+    std::string variable;  // EDITDATA's name for it
+    std::string reference;
+    std::string upper_name;
     std::string tmpl;  // EDITDATA's template for a number, or empty
     bool memo = false;
     std::string memo_line;  // EDITDATA's line for a memo field's GET
@@ -135,31 +135,25 @@ struct FieldTexts {
 
 // One procedure's body, to the procedure file or to a held body's writer. Each line
 // goes out whole, as runs: pieces of the statement's text (which holds no line feed,
-// its lines were joined without them), literal texts, and names made from the
-// header's.
+// its lines were joined without them), literal texts, and the field's texts.
 class MendedBody {
 public:
     MendedBody(const VariableNames& names, const std::vector<FieldTexts>& fields, ProcedureWriter& out)
-        : names_(names), fields_(fields.data()), out_(out) {
-        for (const FieldTexts& field : fields)
-            for (std::string_view name : {field.variable, field.reference, field.upper_name})
-                names_hold_line_feeds_ = names_hold_line_feeds_ || name.find('\n') != std::string_view::npos;
-    }
+        : names_(names), fields_(fields.data()), out_(out) {}
 
     // Each field's texts, for the bodies of one run.
     static std::vector<FieldTexts> field_texts(const VariableNames& names) {
         std::vector<FieldTexts> fields(static_cast<std::size_t>(names.field_count()));
         for (int i = 0; i < names.field_count(); ++i) {
             FieldTexts& texts = fields[static_cast<std::size_t>(i)];
-            texts.variable = names.variable(i);
-            texts.reference = names.field_reference(i);
-            texts.upper_name = names.upper_name(i);
+            texts.variable = ProcedureWriter::in_file_form(names.variable(i));
+            texts.reference = ProcedureWriter::in_file_form(names.field_reference(i));
+            texts.upper_name = ProcedureWriter::in_file_form(names.upper_name(i));
             texts.tmpl = numeric_template(names.field(i));
             texts.memo = is_memo(names.field(i));
-            if (texts.memo)
-                texts.memo_line = "* " + names.upper_name(i) + " is a memo field: not edited here";
-            texts.blank = blank_by_type(names, i);
-            texts.shown = "SAY " + names.field_reference(i);
+            if (texts.memo) texts.memo_line = "* " + texts.upper_name + " is a memo field: not edited here";
+            texts.blank = blank_by_type(names, i, texts);
+            texts.shown = "SAY " + texts.reference;
         }
         return fields;
     }
@@ -265,20 +259,8 @@ private:
              picture.empty() ? "''"sv : picture, ")))"sv);
     }
 
-    // One line of runs. The fuzz target's field names hold line feeds; a real table's
-    // do not, and then the line goes to the writer whole.
-    void line(std::same_as<std::string_view> auto... runs) {
-        if (!names_hold_line_feeds_) [[likely]] {
-            out_.write_line(runs...);
-            return;
-        }
-        line_of_pieces({runs...});
-    }
-    // Kept apart, so that the lines written whole stay small where they are written.
-    [[gnu::noinline]] void line_of_pieces(std::initializer_list<std::string_view> pieces) {
-        for (std::string_view piece : pieces) out_.write_output(piece);
-        out_.end_line();
-    }
+    // One line of runs, whole.
+    void line(std::same_as<std::string_view> auto... runs) { out_.write_line(runs...); }
 
     // EDITDATA's statement up to the end of its SAY expression, the expression on the
     // memory variables (a quoted text names no field); where the text goes on.
@@ -324,10 +306,10 @@ private:
 
     // BLNKDISP's SAY of a field's blank by its type, the same for each of its GETs
     // without a template: its width and its name, or the width its value has.
-    static std::string blank_by_type(const VariableNames& names, int field) {
+    static std::string blank_by_type(const VariableNames& names, int field, const FieldTexts& texts) {
         int width = blank_width(names.field(field), true);
-        if (width == kNoBlankWidth) return "SAY SPACE(LEN(" + names.field_reference(field) + "))";
-        return "SAY SPACE(" + std::to_string(width) + ")   &&" + names.upper_name(field);
+        if (width == kNoBlankWidth) return "SAY SPACE(LEN(" + texts.reference + "))";
+        return "SAY SPACE(" + std::to_string(width) + ")   &&" + texts.upper_name;
     }
 
     const FieldTexts& field(const VariableNames::Target& target) const {
@@ -343,7 +325,6 @@ private:
     const VariableNames& names_;
     const FieldTexts* fields_;  // by field
     ProcedureWriter& out_;
-    bool names_hold_line_feeds_ = false;
     std::string scratch_;
 };
 

@@ -6,6 +6,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 class OutputSink {
@@ -95,6 +96,17 @@ public:
         at[0] = '\r';
         at[1] = '\n';
         end_ = at + 2;
+    }
+    // The text in file form, as write_output writes it: each "\n" as "\r\n". A text
+    // kept so is written by write_line, whatever it holds.
+    static std::string in_file_form(std::string_view text) {
+        std::string form;
+        form.reserve(text.size());
+        for (char c : text) {
+            if (c == '\n') form += '\r';
+            form += c;
+        }
+        return form;
     }
     // Bytes already in file form (a held body's), as they stand.
     void write_converted(std::string_view bytes) { write_run(bytes); }

@@ -263,9 +263,9 @@ TEST(MendedProcedures, NumbersGetTheirFieldsTemplate) {
 
 namespace {
 
-// Where a field's name holds a line feed (the fuzz target's do; no real table's), the
-// bodies' lines go out piece by piece, each line feed as CR LF, instead of whole: the
-// same bytes either way. Here the odd field is no dBase name, so it is left out either
+// A field's name from the header may hold a line feed (the fuzz target's do; no real
+// table's): the bodies keep each field's texts with each line feed as CR LF, and so
+// change no other line. Here the odd field is no dBase name, so it is left out either
 // way, and the bodies of a format file that never names it are the same as for a
 // table whose odd field holds no line feed.
 TEST(MendedProcedures, ANameWithALineFeedChangesNoOtherLine) {
@@ -293,6 +293,26 @@ TEST(MendedProcedures, ANameWithALineFeedChangesNoOtherLine) {
         ++not_used;
     EXPECT_EQ(not_used, 4u) << whole;
     EXPECT_NE(whole.find(crlf("* format file line 13 not used\n")), std::string::npos) << whole;
+}
+
+// A variable prefix from the settings that holds a line feed is in every mended
+// variable: each GET's line of EDITDATA has it with CR LF, as a line written piece by
+// piece would, and the file holds no line feed without its CR.
+TEST(MendedProcedures, APrefixWithALineFeedIsWrittenInFileForm) {
+    std::string path = write_temp_file(temp_dir(), "CUSTOMER.FMT",
+                                       "@ 2,16 GET CUSTOMER->NAME\r\n@ 3,2 SAY 'Amount' GET amount\r\n");
+    auto run = customer_run();
+    std::snprintf(run->settings.variable_prefix, sizeof run->settings.variable_prefix, "M\nX");
+    std::snprintf(run->settings.format_file_name, sizeof run->settings.format_file_name, "%s", path.c_str());
+    run->settings.mend = true;
+    VariableNames names(*run);
+    ASSERT_EQ(names.variable(0), "M\nXNAME");
+    std::string file = mended(*run);
+    EXPECT_NE(file.find("@ 2,16 GET M\r\nXNAME\r\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("@ 3,2 SAY 'Amount' GET M\r\nXAMOUNT PICTURE '99999.99'\r\n"), std::string::npos)
+        << file;
+    for (std::size_t at = file.find('\n'); at != std::string::npos; at = file.find('\n', at + 1))
+        EXPECT_EQ(file[at - 1], '\r') << at;
 }
 
 }  // namespace
