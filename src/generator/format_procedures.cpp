@@ -34,17 +34,6 @@ private:
     std::size_t size_;
 };
 
-// The literal texts of the lines, padded likewise.
-struct PaddedLiteral {
-    char bytes[16 + ProcedureWriter::kCopyBlock];
-    std::size_t size;
-    std::string_view text() const { return {bytes, size}; }
-};
-constexpr PaddedLiteral padded(std::string_view text) {
-    PaddedLiteral literal{{}, text.size()};
-    for (std::size_t i = 0; i < text.size(); ++i) literal.bytes[i] = text[i];
-    return literal;
-}
 constexpr PaddedLiteral kSay = padded("SAY");
 constexpr PaddedLiteral kSaySpaceLen = padded("SAY SPACE(LEN(");
 constexpr PaddedLiteral kCloseBoth = padded("))");

@@ -22,13 +22,32 @@
 
 namespace {
 
-using namespace std::string_view_literals;
+// Every line of the bodies is copied by whole blocks: the statement's views, the
+// field's texts, the literals below and the numbers made here are all readable that
+// far past their end.
+static_assert(kStatementReadableAfter >= ProcedureWriter::kCopyBlock);
+
+constexpr auto kPicture = padded(" PICTURE ");
+constexpr auto kPictureQuote = padded(" PICTURE '");
+constexpr auto kQuote = padded("'");
+constexpr auto kBlank = padded(" ");
+constexpr auto kNothing = padded("");
+constexpr auto kSay = padded("SAY ");
+constexpr auto kSaySpace = padded("SAY SPACE(");
+constexpr auto kWidthOf = padded(")   &&");
+constexpr auto kSaySpaceLenTransform = padded("SAY SPACE(LEN(TRANSFORM(");
+constexpr auto kComma = padded(",");
+constexpr auto kNoPicture = padded("''");
+constexpr auto kCloseThree = padded(")))");
+constexpr auto kPlaceAfterSay = padded("@ ROW(),COL()+1 ");
+constexpr auto kLineNumber = padded("* format file line ");
+constexpr auto kNotUsed = padded(" not used");
 
 std::size_t offset_in(std::string_view text, std::string_view part) {
     return static_cast<std::size_t>(part.data() - text.data());
 }
 
-// A number as the procedures write it, in a buffer of its own.
+// A number as the procedures write it, in a buffer of its own, padded.
 class Decimal {
 public:
     Decimal() = default;
@@ -39,7 +58,7 @@ public:
     std::string_view text() const { return {digits_, length_}; }
 
 private:
-    char digits_[24] = {};
+    char digits_[24 + ProcedureWriter::kCopyBlock] = {};
     std::size_t length_ = 0;
 };
 
@@ -52,7 +71,7 @@ struct StatementFacts {
     // written again as it stands (place_after_say).
     std::string_view place;
     bool place_after_say = false;
-    std::string made_place;  // the place where the statement's own text does not begin with it
+    std::string made_place;  // the place where the statement's own text does not begin with it, padded
     // Its GET's PICTURE taken apart, for EDITDATA and BLNKDISP alike; picture is read
     // only where picture_literal.
     bool picture_literal = false;  // one quoted text
@@ -76,11 +95,13 @@ struct StatementFacts {
         else made.assign("@ ").append(row).append(",");
         made.append(Decimal(number + statement.say_text.size() + 1).text()).append(" ");
     } else {
-        facts.place = "@ ROW(),COL()+1 ";
+        facts.place = kPlaceAfterSay.text();
         facts.place_after_say = true;
         return;
     }
-    facts.place = made;
+    std::size_t size = made.size();
+    made.append(ProcedureWriter::kCopyBlock, '\0');
+    facts.place = std::string_view(made.data(), size);
 }
 
 // Where a GET's value stands (StatementFacts::place): most often the statement's own
@@ -123,14 +144,79 @@ bool say_left_out(const FormatStatement& statement) {
 // field is named by many GETs. In file form (ProcedureWriter::in_file_form), so that
 // a name from the header that holds a line feed goes into a line whole.
 struct FieldTexts {
-    std::string variable;  // EDITDATA's name for it
-    std::string reference;
-    std::string upper_name;
-    std::string tmpl;  // EDITDATA's template for a number, or empty
+    std::string_view variable;  // EDITDATA's name for it
+    std::string_view reference;
+    std::string_view upper_name;
+    std::string_view tmpl;       // EDITDATA's template for a number, or empty
+    std::string_view memo_line;  // EDITDATA's line for a memo field's GET, or empty
+    std::string_view blank;      // BLNKDISP's SAY of its blank by type
+    std::string_view shown;      // DISPDAT's SAY of its value: "SAY " and its reference
     bool memo = false;
-    std::string memo_line;  // EDITDATA's line for a memo field's GET
-    std::string blank;      // BLNKDISP's SAY of its blank by type
-    std::string shown;      // DISPDAT's SAY of its value: "SAY " and its reference
+};
+
+// The template of a numeric field: its integer digits as nines, a point and its
+// decimals as nines where both fit, else as many nines as its length. "" for other
+// fields, and for decimals that do not fit the length: that GET stays as written.
+std::string numeric_template(const FieldDescriptor& field) {
+    if ((field.type != 'N' && field.type != 'F') || field.length == 0 || field.decimals >= field.length)
+        return "";
+    if (field.decimals > 0 && field.decimals + 1 < field.length)
+        return std::string(field.length - field.decimals - 1u, '9') + "." +
+               std::string(field.decimals, '9');
+    return std::string(field.length, '9');
+}
+
+// BLNKDISP's SAY of a field's blank by its type, the same for each of its GETs
+// without a template: its width and its name, or the width its value has.
+std::string blank_by_type(const FieldDescriptor& field, const std::string& reference,
+                          const std::string& upper_name) {
+    int width = blank_width(field, true);
+    if (width == kNoBlankWidth) return "SAY SPACE(LEN(" + reference + "))";
+    return "SAY SPACE(" + std::to_string(width) + ")   &&" + upper_name;
+}
+
+// Every field's texts, in one block of bytes, each followed by
+// ProcedureWriter::kCopyBlock bytes of 0.
+class FieldTextsTable {
+public:
+    explicit FieldTextsTable(const VariableNames& names) : fields_(static_cast<std::size_t>(names.field_count())) {
+        static constexpr std::string_view FieldTexts::*kTexts[] = {
+            &FieldTexts::variable, &FieldTexts::reference, &FieldTexts::upper_name, &FieldTexts::tmpl,
+            &FieldTexts::memo_line, &FieldTexts::blank, &FieldTexts::shown};
+        std::vector<std::string> made;  // each field's, in the order of kTexts
+        made.reserve(fields_.size() * std::size(kTexts));
+        for (int i = 0; i < names.field_count(); ++i) {
+            const FieldDescriptor& field = names.field(i);
+            std::string reference = ProcedureWriter::in_file_form(names.field_reference(i));
+            std::string upper_name = ProcedureWriter::in_file_form(names.upper_name(i));
+            fields_[static_cast<std::size_t>(i)].memo = is_memo(field);
+            made.push_back(ProcedureWriter::in_file_form(names.variable(i)));
+            made.push_back(reference);
+            made.push_back(upper_name);
+            made.push_back(numeric_template(field));
+            made.push_back(is_memo(field) ? "* " + upper_name + " is a memo field: not edited here" : "");
+            made.push_back(blank_by_type(field, reference, upper_name));
+            made.push_back("SAY " + reference);
+        }
+        std::size_t size = 0;
+        for (const std::string& text : made) size += text.size() + ProcedureWriter::kCopyBlock;
+        bytes_.reserve(size);  // all of it: the views taken stay where they are
+        auto text = made.begin();
+        for (FieldTexts& field : fields_) {
+            for (std::string_view FieldTexts::*member : kTexts) {
+                field.*member = std::string_view(bytes_.data() + bytes_.size(), text->size());
+                bytes_.append(*text++).append(ProcedureWriter::kCopyBlock, '\0');
+            }
+        }
+    }
+    FieldTextsTable(const FieldTextsTable&) = delete;
+    FieldTextsTable& operator=(const FieldTextsTable&) = delete;
+
+    const FieldTexts* data() const { return fields_.data(); }  // by field
+
+private:
+    std::string bytes_;
+    std::vector<FieldTexts> fields_;  // by field
 };
 
 // One procedure's body, to the procedure file or to a held body's writer. Each line
@@ -138,25 +224,8 @@ struct FieldTexts {
 // its lines were joined without them), literal texts, and the field's texts.
 class MendedBody {
 public:
-    MendedBody(const VariableNames& names, const std::vector<FieldTexts>& fields, ProcedureWriter& out)
+    MendedBody(const VariableNames& names, const FieldTextsTable& fields, ProcedureWriter& out)
         : names_(names), fields_(fields.data()), out_(out) {}
-
-    // Each field's texts, for the bodies of one run.
-    static std::vector<FieldTexts> field_texts(const VariableNames& names) {
-        std::vector<FieldTexts> fields(static_cast<std::size_t>(names.field_count()));
-        for (int i = 0; i < names.field_count(); ++i) {
-            FieldTexts& texts = fields[static_cast<std::size_t>(i)];
-            texts.variable = ProcedureWriter::in_file_form(names.variable(i));
-            texts.reference = ProcedureWriter::in_file_form(names.field_reference(i));
-            texts.upper_name = ProcedureWriter::in_file_form(names.upper_name(i));
-            texts.tmpl = numeric_template(names.field(i));
-            texts.memo = is_memo(names.field(i));
-            if (texts.memo) texts.memo_line = "* " + texts.upper_name + " is a memo field: not edited here";
-            texts.blank = blank_by_type(names, i, texts);
-            texts.shown = "SAY " + texts.reference;
-        }
-        return fields;
-    }
 
     // BLNKDISP's share of a GET: the SAY of its blank where its value stands, as wide
     // as DISPDAT shows the value: the PICTURE's template, else the field's width by its
@@ -164,8 +233,8 @@ public:
     // the GET in a comment.
     void write_blanked(const FormatStatement& statement, const StatementFacts& facts) {
         if (facts.place_after_say) line(statement.say_part);
-        if (const std::string* blank = blank_by_type_for(statement, facts))
-            line(facts.place, std::string_view(*blank));
+        if (const std::string_view* blank = blank_by_type_for(statement, facts))
+            line(facts.place, *blank);
         else write_blank_by_picture(statement, facts);
     }
 
@@ -183,14 +252,13 @@ public:
         }
         std::string_view shown = field(facts.target).shown;
         if (statement.get_picture.empty()) line(facts.place, shown);
-        else line(facts.place, shown, " PICTURE "sv, statement.get_picture);
+        else line(facts.place, shown, kPicture.text(), statement.get_picture);
     }
 
     void write_statement_text(const FormatStatement& statement) { line(statement.text); }
 
     void write_not_used(const FormatStatement& statement) {
-        line("* format file line "sv, Decimal(static_cast<unsigned long>(statement.line)).text(),
-             " not used"sv);
+        line(kLineNumber.text(), Decimal(static_cast<unsigned long>(statement.line)).text(), kNotUsed.text());
     }
 
     // EDITDATA: the statement as written, its SAY expression and the GET's name on the
@@ -200,7 +268,7 @@ public:
         const VariableNames::Target& target = facts.target;
         bool field = target.names == VariableNames::Names::kField;
         if (field && this->field(target).memo) {
-            line(std::string_view(this->field(target).memo_line));
+            line(this->field(target).memo_line);
             return;
         }
         std::string_view text = statement.text;
@@ -234,13 +302,13 @@ private:
                                                std::size_t past_name, std::string_view tmpl) {
         std::string_view text = statement.text;
         if (statement.get_picture.empty()) {
-            line(before, variable, " PICTURE '"sv, tmpl, "'"sv, text.substr(past_name));
+            line(before, variable, kPictureQuote.text(), tmpl, kQuote.text(), text.substr(past_name));
             return;
         }
         std::size_t start = offset_in(text, parts.tmpl);
         bool own_blank = parts.function.empty() || text[start - 1] == ' ';  // '@Z ' has its blank
-        line(before, variable, text.substr(past_name, start - past_name), own_blank ? ""sv : " "sv, tmpl,
-             text.substr(start + parts.tmpl.size()));
+        line(before, variable, text.substr(past_name, start - past_name), own_blank ? kNothing.text() : kBlank.text(),
+             tmpl, text.substr(start + parts.tmpl.size()));
     }
 
     // BLNKDISP's blank where the GET's PICTURE tells its width: its template's, given as
@@ -250,17 +318,21 @@ private:
         const VariableNames::Target& target = facts.target;
         if (facts.picture_literal && !facts.picture.tmpl.empty()) {
             bool field = target.names == VariableNames::Names::kField;
-            line(facts.place, "SAY SPACE("sv, Decimal(facts.picture.tmpl.size()).text(), ")   &&"sv,
+            line(facts.place, kSaySpace.text(), Decimal(facts.picture.tmpl.size()).text(), kWidthOf.text(),
                  field ? this->field(target).upper_name : statement.get_name);
             return;
         }
         std::string_view picture = statement.get_picture;
-        line(facts.place, "SAY SPACE(LEN(TRANSFORM("sv, reference(statement, target), ","sv,
-             picture.empty() ? "''"sv : picture, ")))"sv);
+        line(facts.place, kSaySpaceLenTransform.text(), reference(statement, target), kComma.text(),
+             picture.empty() ? kNoPicture.text() : picture, kCloseThree.text());
     }
 
-    // One line of runs, whole.
-    void line(std::same_as<std::string_view> auto... runs) { out_.write_line(runs...); }
+    // One line of runs, whole: several copied by whole blocks; one alone, often long
+    // (a SAY's text), as it stands.
+    void line(std::same_as<std::string_view> auto... runs) {
+        if constexpr (sizeof...(runs) == 1) out_.write_line(runs...);
+        else out_.write_padded_line(runs...);
+    }
 
     // EDITDATA's statement up to the end of its SAY expression, the expression on the
     // memory variables (a quoted text names no field); where the text goes on.
@@ -278,18 +350,6 @@ private:
         return expression + statement.say_expression.size();
     }
 
-    // The template of a numeric field: its integer digits as nines, a point and its
-    // decimals as nines where both fit, else as many nines as its length. "" for other
-    // fields, and for decimals that do not fit the length: that GET stays as written.
-    static std::string numeric_template(const FieldDescriptor& field) {
-        if ((field.type != 'N' && field.type != 'F') || field.length == 0 || field.decimals >= field.length)
-            return "";
-        if (field.decimals > 0 && field.decimals + 1 < field.length)
-            return std::string(field.length - field.decimals - 1u, '9') + "." +
-                   std::string(field.decimals, '9');
-        return std::string(field.length, '9');
-    }
-
     std::string_view reference(const FormatStatement& statement, const VariableNames::Target& target) const {
         if (target.names == VariableNames::Names::kField) return field(target).reference;
         return statement.get_name;
@@ -297,19 +357,11 @@ private:
 
     // The blank by type where a GET names a field and its PICTURE gives no template,
     // else null.
-    const std::string* blank_by_type_for(const FormatStatement& statement, const StatementFacts& facts) const {
+    const std::string_view* blank_by_type_for(const FormatStatement& statement, const StatementFacts& facts) const {
         if (facts.target.names != VariableNames::Names::kField) return nullptr;
         if (!statement.get_picture.empty() && !(facts.picture_literal && facts.picture.tmpl.empty()))
             return nullptr;
         return &field(facts.target).blank;
-    }
-
-    // BLNKDISP's SAY of a field's blank by its type, the same for each of its GETs
-    // without a template: its width and its name, or the width its value has.
-    static std::string blank_by_type(const VariableNames& names, int field, const FieldTexts& texts) {
-        int width = blank_width(names.field(field), true);
-        if (width == kNoBlankWidth) return "SAY SPACE(LEN(" + texts.reference + "))";
-        return "SAY SPACE(" + std::to_string(width) + ")   &&" + texts.upper_name;
     }
 
     const FieldTexts& field(const VariableNames::Target& target) const {
@@ -318,8 +370,8 @@ private:
 
     // DISPDAT's SAY of a GET that names no field of this table.
     [[gnu::noinline]] void write_variable_shown(const FormatStatement& statement, const StatementFacts& facts) {
-        if (statement.get_picture.empty()) line(facts.place, "SAY "sv, statement.get_name);
-        else line(facts.place, "SAY "sv, statement.get_name, " PICTURE "sv, statement.get_picture);
+        if (statement.get_picture.empty()) line(facts.place, kSay.text(), statement.get_name);
+        else line(facts.place, kSay.text(), statement.get_name, kPicture.text(), statement.get_picture);
     }
 
     const VariableNames& names_;
@@ -378,7 +430,7 @@ public:
     explicit MendedBodies(const VariableNames& names) : names_(names) {}
 
     void write_all(FormatSource format, ProcedureWriter* const (&writers)[4]) override {
-        std::vector<FieldTexts> fields = MendedBody::field_texts(names_);
+        FieldTextsTable fields(names_);
         MendedBody editdata(names_, fields, *writers[0]);
         MendedBody dispscrn(names_, fields, *writers[1]);
         MendedBody blnkdisp(names_, fields, *writers[2]);
@@ -393,7 +445,7 @@ public:
     }
 
     void write_one(FormatProcedure procedure, std::FILE* format, ProcedureWriter& out) override {
-        std::vector<FieldTexts> fields = MendedBody::field_texts(names_);
+        FieldTextsTable fields(names_);
         MendedBody body(names_, fields, out);
         MendedBody* bodies[4] = {};
         bodies[static_cast<int>(procedure)] = &body;

@@ -200,3 +200,18 @@ private:
     static constexpr std::size_t kCapacity = std::size_t{1} << 16;
     char buffer_[kCapacity + kCopyBlock];
 };
+
+// A literal text of the lines, kept with ProcedureWriter::kCopyBlock bytes of 0 after
+// it, so that a line of it is copied by whole blocks (write_padded_line).
+template <std::size_t kSize>
+struct PaddedLiteral {
+    char bytes[kSize + ProcedureWriter::kCopyBlock];
+    std::size_t size;
+    constexpr std::string_view text() const { return {bytes, size}; }
+};
+template <std::size_t kSize>
+constexpr PaddedLiteral<kSize> padded(const char (&text)[kSize]) {
+    PaddedLiteral<kSize> literal{{}, kSize - 1};
+    for (std::size_t i = 0; i + 1 < kSize; ++i) literal.bytes[i] = text[i];
+    return literal;
+}
