@@ -22,9 +22,9 @@
 
 namespace {
 
-// Every line of the bodies is copied by whole blocks: the statement's views, the
-// field's texts, the literals below and the numbers made here are all readable that
-// far past their end.
+// A line of several runs is copied by whole blocks (ProcedureWriter::write_padded_line):
+// the statement's views, the fields' texts, the literals below and the places and
+// numbers made here are all readable that far past their end.
 static_assert(kStatementReadableAfter >= ProcedureWriter::kCopyBlock);
 
 constexpr auto kPicture = padded(" PICTURE ");
@@ -78,10 +78,18 @@ struct StatementFacts {
     PictureParts picture;
 };
 
+// The statement begins "@ row," as written: "@", a blank, the row and its comma.
+bool row_as_written(const FormatStatement& statement) {
+    std::string_view text = statement.text;
+    std::string_view row = statement.row;
+    const char* row_end = row.data() + row.size();
+    return text.size() > 2 && text[1] == ' ' && row.data() == text.data() + 2 &&
+           text.data() + text.size() > row_end && *row_end == ',';
+}
+
 // Where a GET's value stands (StatementFacts::place) where the statement's own text
 // does not begin with it: made in made_place.
-[[gnu::noinline]] void make_place(const FormatStatement& statement, bool row_as_written,
-                                  StatementFacts& facts) {
+[[gnu::noinline]] void make_place(const FormatStatement& statement, StatementFacts& facts) {
     std::string_view text = statement.text;
     std::string_view row = statement.row;
     std::string_view column = statement.column;
@@ -91,7 +99,7 @@ struct StatementFacts {
         made.assign("@ ").append(row).append(",").append(column).append(" ");
     } else if (statement.say_is_text && is_number(row) && is_number(column) &&
                std::from_chars(column.data(), column.data() + column.size(), number).ec == std::errc{}) {
-        if (row_as_written) made.assign(text.substr(0, offset_in(text, row) + row.size() + 1));
+        if (row_as_written(statement)) made.assign(text.substr(0, offset_in(text, row) + row.size() + 1));
         else made.assign("@ ").append(row).append(",");
         made.append(Decimal(number + statement.say_text.size() + 1).text()).append(" ");
     } else {
@@ -104,29 +112,26 @@ struct StatementFacts {
     facts.place = std::string_view(made.data(), size);
 }
 
-// Where a GET's value stands (StatementFacts::place): most often the statement's own
-// "@ row,column ", taken where it lies.
+// Where a GET's value stands (StatementFacts::place): most often, for a GET alone, the
+// statement's own "@ row,column " taken where it lies: "@", a blank, the row, its
+// comma, the column and the blank after it.
 void learn_place(const FormatStatement& statement, StatementFacts& facts) {
-    std::string_view text = statement.text;
-    std::string_view row = statement.row;
-    std::string_view column = statement.column;
-    const char* row_end = row.data() + row.size();
-    bool row_as_written = text.size() > 2 && text[1] == ' ' && row.data() == text.data() + 2 &&
-                          text.data() + text.size() > row_end && *row_end == ',';
     facts.place_after_say = false;
-    if (!statement.has_say && row_as_written) {
-        std::size_t past_column = offset_in(text, column) + column.size();
-        if (column.data() == row_end + 1 && past_column < text.size() && text[past_column] == ' ') {
-            facts.place = text.substr(0, past_column + 1);
-            return;
-        }
+    const char* text = statement.text.data();
+    const char* row = statement.row.data();
+    const char* row_end = row + statement.row.size();
+    const char* column_end = statement.column.data() + statement.column.size();
+    if (!statement.has_say && row == text + 2 && statement.column.data() == row_end + 1 && text[1] == ' ' &&
+        *row_end == ',' && column_end < text + statement.text.size() && *column_end == ' ') {
+        facts.place = {text, static_cast<std::size_t>(column_end + 1 - text)};
+        return;
     }
-    make_place(statement, row_as_written, facts);
+    make_place(statement, facts);
 }
 
 // What the bodies ask of a GET: what it names, where its value stands, its PICTURE.
-[[gnu::noinline]] void learn_get(const VariableNames& names, const FormatStatement& statement,
-                                 StatementFacts& facts) {
+[[gnu::always_inline]] inline void learn_get(const VariableNames& names, const FormatStatement& statement,
+                                             StatementFacts& facts) {
     facts.target = names.get_target(statement.get_name);
     facts.picture_literal = statement.get_picture_is_text;
     if (facts.picture_literal)
@@ -380,26 +385,29 @@ private:
     std::string scratch_;
 };
 
-// What EDITDATA, BLNKDISP and DISPDAT write of a GET, and DISPSCRN of its SAY.
-[[gnu::noinline]] void write_get(MendedBody* const (&bodies)[4], const FormatStatement& statement,
-                                 const StatementFacts& facts) {
+// What EDITDATA, BLNKDISP and DISPDAT write of a GET, and DISPSCRN of its SAY; false,
+// with nothing written, where it names nothing the procedures can use.
+[[gnu::noinline]] bool write_get(MendedBody* const (&bodies)[4], const VariableNames& names,
+                                 const FormatStatement& statement, StatementFacts& facts) {
+    learn_get(names, statement, facts);
+    if (facts.target.names == VariableNames::Names::kLeftOut) return false;
     MendedBody* editdata = bodies[static_cast<int>(FormatProcedure::kEditdata)];
     MendedBody* dispscrn = bodies[static_cast<int>(FormatProcedure::kDispscrn)];
     MendedBody* blnkdisp = bodies[static_cast<int>(FormatProcedure::kBlnkdisp)];
     MendedBody* dispdat = bodies[static_cast<int>(FormatProcedure::kDispdat)];
-    if (editdata != nullptr) editdata->write_edited(statement, facts);
-    if (statement.has_say && dispscrn != nullptr) dispscrn->write_say_part(statement);
-    if (blnkdisp != nullptr) blnkdisp->write_blanked(statement, facts);
-    if (dispdat != nullptr) dispdat->write_shown(statement, facts);
+    editdata->write_edited(statement, facts);
+    if (statement.has_say) dispscrn->write_say_part(statement);
+    blnkdisp->write_blanked(statement, facts);
+    dispdat->write_shown(statement, facts);
+    return true;
 }
 
-// What each of the four bodies writes of one statement, told once for those being
-// written: each procedure's body, by FormatProcedure, or null. What they ask of a GET
-// is learnt into facts. A GET that names nothing the procedures can use leaves its
+// What each of the four bodies (by FormatProcedure) writes of one statement, told
+// once for all four. A GET that names nothing the procedures can use leaves its
 // statement out.
 // Inline in the loop over the statements, which the common SAY takes without a
-// call; a GET's learning and writing each kept out of line, so that the compiler
-// keeps the copies of the lines inline in each.
+// call; a GET learnt and written in one call of its own, so that the compiler keeps
+// the copies of its lines inline there.
 [[gnu::always_inline]] inline void write_statement(MendedBody* const (&bodies)[4], const VariableNames& names,
                                                    const FormatStatement& statement, StatementFacts& facts) {
     MendedBody* dispscrn = bodies[static_cast<int>(FormatProcedure::kDispscrn)];
@@ -407,22 +415,25 @@ private:
     case StatementKind::kOther: return;
     case StatementKind::kNotUnderstood: break;
     case StatementKind::kScreen:
-        if (dispscrn != nullptr) dispscrn->write_statement_text(statement);
+        dispscrn->write_statement_text(statement);
         return;
     case StatementKind::kSayGet:
         if (say_left_out(statement)) break;
         if (!statement.has_get) {
-            if (dispscrn != nullptr) dispscrn->write_say_part(statement);
+            dispscrn->write_say_part(statement);
             return;
         }
-        learn_get(names, statement, facts);
-        if (facts.target.names == VariableNames::Names::kLeftOut) break;
-        write_get(bodies, statement, facts);
+        if (!write_get(bodies, names, statement, facts)) break;
         return;
     }
-    for (MendedBody* body : bodies)
-        if (body != nullptr) body->write_not_used(statement);
+    for (MendedBody* body : bodies) body->write_not_used(statement);
 }
+
+// Where the bodies go that are not wanted, when one alone is made again.
+class DroppedSink final : public OutputSink {
+public:
+    bool write(const char*, std::size_t) override { return true; }
+};
 
 // The mend's bodies: all four from one reading of the statements, or one alone.
 class MendedBodies final : public FormatBodies {
@@ -430,6 +441,22 @@ public:
     explicit MendedBodies(const VariableNames& names) : names_(names) {}
 
     void write_all(FormatSource format, ProcedureWriter* const (&writers)[4]) override {
+        write_bodies(format, writers, *writers[static_cast<int>(FormatProcedure::kEditdata)]);
+    }
+
+    // The other three are written as well, and dropped: the four have one way of being
+    // written, and this one is rare (a held body lost).
+    void write_one(FormatProcedure procedure, std::FILE* format, ProcedureWriter& out) override {
+        DroppedSink nowhere;
+        auto dropped = std::make_unique<ProcedureWriter>(nowhere);  // a block: not on the stack
+        ProcedureWriter* writers[4] = {dropped.get(), dropped.get(), dropped.get(), dropped.get()};
+        writers[static_cast<int>(procedure)] = &out;
+        write_bodies(format, writers, out);
+    }
+
+private:
+    // Each body to its writer, to the file's end or until `watched` fails.
+    void write_bodies(FormatSource format, ProcedureWriter* const (&writers)[4], const ProcedureWriter& watched) {
         FieldTextsTable fields(names_);
         MendedBody editdata(names_, fields, *writers[0]);
         MendedBody dispscrn(names_, fields, *writers[1]);
@@ -439,25 +466,9 @@ public:
         StatementReader reader(format);
         FormatStatement statement;
         StatementFacts facts;
-        while (reader.next(statement) && !writers[0]->failed()) {
-            write_statement(bodies, names_, statement, facts);
-        }
+        while (reader.next(statement) && !watched.failed()) write_statement(bodies, names_, statement, facts);
     }
 
-    void write_one(FormatProcedure procedure, std::FILE* format, ProcedureWriter& out) override {
-        FieldTextsTable fields(names_);
-        MendedBody body(names_, fields, out);
-        MendedBody* bodies[4] = {};
-        bodies[static_cast<int>(procedure)] = &body;
-        StatementReader reader(format);
-        FormatStatement statement;
-        StatementFacts facts;
-        while (reader.next(statement) && !out.failed()) {
-            write_statement(bodies, names_, statement, facts);
-        }
-    }
-
-private:
     const VariableNames& names_;
 };
 
