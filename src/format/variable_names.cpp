@@ -44,13 +44,14 @@ VariableNames::VariableNames(const RunState& run) : run_(run) {
         references_.push_back((alias_written_ ? alias_ + std::string(kArrow) : std::string()) + upper_names_.back());
         NameWords words = words_of(name);
         keys_.push_back({words, capitals_of(words)});
-        std::size_t at = slot_of(words);
+        std::size_t at = slot_of<kSlots>(words);
         while (slots_[at] >= 0) at = (at + 1) & (kSlots - 1);
         slots_[at] = static_cast<std::int16_t>(i);
         bool left_out = run.settings.mend && !is_memo(table.fields[i]) && !is_dbase_name(name);
         field_names_.push_back(left_out ? Names::kLeftOut : Names::kField);
     }
     if (run.settings.mend) name_variables();
+    add_token_keys();
     for (int i = 0; i < table.count; ++i)
         if (has_variable(i)) created_.insert(name_key(variables_[static_cast<std::size_t>(i)]));
     for (const std::string& own : own_) created_.insert(name_key(own));
@@ -101,7 +102,7 @@ int VariableNames::find_field(std::string_view name) const { return field_by_key
 int VariableNames::find_exact(std::string_view name) const {
     if (name.size() > static_cast<std::size_t>(kFieldNameBytes)) return -1;
     NameWords words = words_of(name);
-    for (std::size_t at = slot_of(words); slots_[at] >= 0; at = (at + 1) & (kSlots - 1))
+    for (std::size_t at = slot_of<kSlots>(words); slots_[at] >= 0; at = (at + 1) & (kSlots - 1))
         if (keys_[static_cast<std::size_t>(slots_[at])].exact == words) return slots_[at];
     return -1;
 }
@@ -113,7 +114,33 @@ bool VariableNames::name_too_long(int field) const {
 
 bool VariableNames::creates_variable(std::string_view name) const { return created_.count(name_key(name)) != 0; }
 
+void VariableNames::add_token_keys() {
+    for (std::int16_t& slot : token_slots_) slot = -1;
+    auto add = [this](const std::string& form, int field) {
+        if (form.size() > kTokenKeyBytes) return;
+        NameWords words = words_of(form);
+        std::size_t at = slot_of<kTokenSlots>(words);
+        while (token_slots_[at] >= 0) at = (at + 1) & (kTokenSlots - 1);
+        token_slots_[at] = static_cast<std::int16_t>(token_keys_.size());
+        token_keys_.push_back({capitals_of(words), field_target(field)});
+    };
+    for (int i = 0; i < field_count(); ++i) {
+        std::string_view name = field_name(field(i));
+        if (name.find(kArrow) == std::string_view::npos) add(std::string(name), i);
+        if (alias_stands_alone_) add(alias_ + std::string(kArrow) + std::string(name), i);
+    }
+}
+
 VariableNames::Target VariableNames::other_target(std::string_view token) const {
+    // Found whole once in capitals.
+    if (token.size() <= kTokenKeyBytes) {
+        NameWords words = words_of(token);
+        NameWords capitals = capitals_of(words);
+        int key = capitals == words ? -1 : token_key_along(slot_of<kTokenSlots>(words), capitals);
+        if (key >= 0) return token_keys_[static_cast<std::size_t>(key)].target;
+    }
+    // The own alias stands alone: the first arrow is the one after it.
+    if (alias_stands_alone_ && own_alias_at(token)) return field_target(field_by_key(token.substr(alias_.size() + 2)));
     Target target;
     std::size_t arrow = token.find(kArrow);
     if (arrow == std::string_view::npos) {

@@ -5,6 +5,7 @@
 // variable prefix and the field's name.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -37,11 +38,14 @@ public:
     // table's alias); a memory variable (M->name, or any other dBase name) or another
     // table's field (another alias, then a dBase name), both kept as written; or
     // nothing the procedures can use.
+    // Most GETs name a field of this table, after its alias or alone, in capitals:
+    // such a token is found whole, by one probe.
     [[gnu::always_inline]] Target get_target(std::string_view token) const {
-        // Most GETs name a field of this table after its alias. Where the alias can be
-        // taken neither for M nor for two names, the first arrow is then the one after
-        // it, and no search for it is needed.
-        if (alias_stands_alone_ && own_alias_at(token)) return field_target(field_by_key(token.substr(alias_.size() + 2)));
+        if (token.size() <= kTokenKeyBytes) {
+            NameWords words = words_of(token);
+            int key = token_key_along(slot_of<kTokenSlots>(words), words);
+            if (key >= 0) return token_keys_[static_cast<std::size_t>(key)].target;
+        }
         return other_target(token);
     }
 
@@ -138,18 +142,20 @@ private:
     }
     // The slot a name's probe begins at, the same for the name in any case: the words
     // hashed with the 0x20 bit of every byte set, which a letter's two cases share.
+    template <std::size_t kOf>
     static std::size_t slot_of(const NameWords& words) {
         constexpr std::uint64_t kCaseBits = 0x2020202020202020u;
         std::uint64_t h = ((words.last | kCaseBits) * 0x9E3779B97F4A7C15u) ^ (words.first | kCaseBits) ^ words.size;
         h *= 0xFF51AFD7ED558CCDu;
-        return (h >> 40) & (kSlots - 1);
+        static_assert(std::has_single_bit(kOf));
+        return static_cast<std::size_t>(h >> (64 - std::countr_zero(kOf)));  // the best-mixed bits
     }
     // This table's field of that name ignoring case, or -1: a name in capitals, as most
     // are, is its own key, and only another is made capitals.
     [[gnu::always_inline]] int field_by_key(std::string_view name) const {
         if (name.size() > static_cast<std::size_t>(kFieldNameBytes)) return -1;
         NameWords words = words_of(name);
-        std::size_t start = slot_of(words);
+        std::size_t start = slot_of<kSlots>(words);
         int field = field_along(start, words);
         if (field >= 0) return field;
         NameWords capitals = capitals_of(words);
@@ -161,6 +167,14 @@ private:
             if (keys_[static_cast<std::size_t>(slots_[at])].capitals == capitals) return slots_[at];
         return -1;
     }
+    // The token key whose capitals have those words, along the probe from start, or -1.
+    int token_key_along(std::size_t start, const NameWords& capitals) const {
+        for (std::size_t at = start; token_slots_[at] >= 0; at = (at + 1) & (kTokenSlots - 1))
+            if (token_keys_[static_cast<std::size_t>(token_slots_[at])].capitals == capitals) return token_slots_[at];
+        return -1;
+    }
+    // The forms of the fields' names a GET takes whole: made once.
+    void add_token_keys();
     Target field_target(int field) const {
         if (field < 0) return {};
         return {field_names_[static_cast<std::size_t>(field)], field};
@@ -179,8 +193,7 @@ private:
         }
         return alias[size] == '-' && alias[size + 1] == '>' && same_ignoring_case({alias, size}, alias_);
     }
-    // get_target's answer for a token that does not begin with this table's alias
-    // standing alone.
+    // get_target's answer for a token not found whole.
     Target other_target(std::string_view token) const;
 
     const RunState& run_;
@@ -190,6 +203,18 @@ private:
     // can be, so a lookup ends after a few.
     static constexpr std::size_t kSlots = 2 * std::size_t{kMaxFields};
     std::int16_t slots_[kSlots];
+    // Each field's name in capitals alone (where it holds no arrow) and after this
+    // table's alias standing alone, where the form is at most kTokenKeyBytes long, with
+    // what a GET of it names; in table order along their probe chains, so the first of
+    // several fields of one name is met first, as find_field meets it.
+    static constexpr std::size_t kTokenKeyBytes = 16;  // what two words of eight hold
+    struct TokenKey {
+        NameWords capitals;
+        Target target;
+    };
+    std::vector<TokenKey> token_keys_;
+    static constexpr std::size_t kTokenSlots = 4 * std::size_t{kMaxFields};
+    std::int16_t token_slots_[kTokenSlots];
     std::string alias_;  // the file name without extension, in capitals
     bool alias_written_ = false;  // the alias is a dBase name, so fields are written after it
     bool alias_stands_alone_ = false;  // the alias is neither M nor holds an arrow

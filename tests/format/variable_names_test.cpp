@@ -72,9 +72,45 @@ TEST(VariableNames, FieldsFoundByNamesOfEachLengthInAnyCase) {
     for (const Case& c : cases) {
         EXPECT_EQ(names.find_exact(c.name), c.exact) << c.name;
         EXPECT_EQ(names.find_field(c.name), c.ignoring_case) << c.name;
-        std::string after_alias = std::string("bench->") + c.name;
-        VariableNames::Target target = names.get_target(after_alias);
-        EXPECT_EQ(target.field, c.ignoring_case) << after_alias;
+        for (const std::string& token : {std::string(c.name), "BENCH->" + std::string(c.name),
+                                          "bench->" + std::string(c.name), "Bench->" + std::string(c.name)})
+            EXPECT_EQ(names.get_target(token).field, c.ignoring_case) << token;
+    }
+}
+
+// A GET's token in capitals, alone or after the alias, is found whole where it fits
+// in two words, any other by its parts: the same answer either way, on both sides of
+// that length, for the first of several fields of one name, for a name that holds an
+// arrow itself, and for a field the mend leaves out.
+TEST(VariableNames, AGetNamesTheSameWhetherItsTokenIsFoundWholeOrByItsParts) {
+    using N = VariableNames::Names;
+    auto run = run_with_fields({{"NAME", 'C', 20},
+                                {"name", 'C', 5},
+                                {"CODE_NO", 'C', 5},
+                                {"CODE_NO8", 'C', 5},
+                                {"M->X", 'C', 5},
+                                {"A-B", 'C', 5}});
+    std::snprintf(run->alias_prefix, sizeof run->alias_prefix, "INVOICE->");  // 9 bytes with its arrow
+    run->settings.mend = true;
+    struct Case {
+        const char* token;
+        N names;
+        int field;
+    };
+    const Case cases[] = {
+        {"NAME", N::kField, 0},           {"name", N::kField, 0},            {"INVOICE->NAME", N::kField, 0},
+        {"invoice->Name", N::kField, 0},  {"INVOICE->CODE_NO", N::kField, 2},  // 16 bytes
+        {"invoice->code_no", N::kField, 2}, {"INVOICE->CODE_NO8", N::kField, 3},  // 17 bytes
+        {"CODE_NO8", N::kField, 3},       {"INVOICE->CODE_NO9", N::kLeftOut, -1},
+        {"INVOICE->M->X", N::kLeftOut, 4}, {"M->X", N::kVariable, -1},        {"INVOICE->A-B", N::kLeftOut, 5},
+        {"A-B", N::kLeftOut, 5},          {"INVOICE->", N::kLeftOut, -1},    {"INVOICE", N::kVariable, -1},
+        {"OTHER->NAME", N::kVariable, -1},
+    };
+    VariableNames names(*run);
+    for (const Case& c : cases) {
+        VariableNames::Target target = names.get_target(c.token);
+        EXPECT_EQ(static_cast<int>(target.names), static_cast<int>(c.names)) << c.token;
+        EXPECT_EQ(target.field, c.field) << c.token;
     }
 }
 
