@@ -988,7 +988,7 @@ struct ClauseEnd {
 }
 
 // r2,c2 [DOUBLE | PANEL] after TO, and nothing after it.
-bool plain_box(PlainCursor& at) {
+[[gnu::always_inline]] inline bool plain_box(PlainCursor& at) {
     std::string_view row, column;
     if (!at.blanks() || !at.number(row)) return false;
     at.blanks();
@@ -1070,8 +1070,8 @@ void start_afresh(FormatStatement& statement, std::string_view text) {
 bool parse_plain_line(std::string_view line, FormatStatement& statement) {
     const char* begin = line.data();
     const char* end = begin + line.size();
-    while (begin != end && is_separating(*begin)) ++begin;
-    while (end != begin && is_separating(end[-1])) --end;
+    while (begin != end && is_plain(begin, kPlainBlank)) ++begin;
+    while (end != begin && is_plain(end - 1, kPlainBlank)) --end;
     std::string_view text(begin, static_cast<std::size_t>(end - begin));
     if (text.empty() || text[0] == '*') {
         start_afresh(statement, text);
