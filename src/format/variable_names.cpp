@@ -132,13 +132,6 @@ void VariableNames::add_token_keys() {
 }
 
 VariableNames::Target VariableNames::other_target(std::string_view token) const {
-    // Found whole once in capitals.
-    if (token.size() <= kTokenKeyBytes) {
-        NameWords words = words_of(token);
-        NameWords capitals = capitals_of(words);
-        int key = capitals == words ? -1 : token_key_along(slot_of<kTokenSlots>(words), capitals);
-        if (key >= 0) return token_keys_[static_cast<std::size_t>(key)].target;
-    }
     // The own alias stands alone: the first arrow is the one after it.
     if (alias_stands_alone_ && own_alias_at(token)) return field_target(field_by_key(token.substr(alias_.size() + 2)));
     Target target;

@@ -38,12 +38,17 @@ public:
     // table's alias); a memory variable (M->name, or any other dBase name) or another
     // table's field (another alias, then a dBase name), both kept as written; or
     // nothing the procedures can use.
-    // Most GETs name a field of this table, after its alias or alone, in capitals:
-    // such a token is found whole, by one probe.
+    // Most GETs name a field of this table, after its alias or alone: such a token is
+    // found whole, by one probe, a second for one not in capitals.
     [[gnu::always_inline]] Target get_target(std::string_view token) const {
         if (token.size() <= kTokenKeyBytes) {
             NameWords words = words_of(token);
-            int key = token_key_along(slot_of<kTokenSlots>(words), words);
+            std::size_t start = slot_of<kTokenSlots>(words);
+            int key = token_key_along(start, words);
+            if (key < 0) {
+                NameWords capitals = capitals_of(words);
+                if (!(capitals == words)) key = token_key_along(start, capitals);
+            }
             if (key >= 0) return token_keys_[static_cast<std::size_t>(key)].target;
         }
         return other_target(token);
