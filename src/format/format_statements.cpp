@@ -1056,11 +1056,15 @@ void no_get(FormatStatement& statement) {
     statement.read_clause_count = 0;
 }
 
+// A statement of no kind, a comment or a blank line: each field by itself, as the
+// shapes clear theirs.
 void start_afresh(FormatStatement& statement, std::string_view text) {
-    long line = statement.line;
-    statement = FormatStatement{};
-    statement.line = line;
+    statement.kind = StatementKind::kOther;
     statement.text = text;
+    statement.row = {};
+    statement.column = {};
+    no_say(statement);
+    no_get(statement);
 }
 
 }  // namespace
