@@ -77,6 +77,13 @@ bool regular_file_exists(const FileName& name);
 // of its writes, so that each page written finds its place already. Only a hint: where
 // the file system takes none or the disk has no room, the writes find their blocks as
 // they would have.
+struct iovec;
+
+// Writes the runs whole, in order, by as few system writes as take them; false at a
+// failed one, errno saying why (ENOSPC for a write of nothing). written counts the
+// bytes written either way.
+bool write_all_blocks(int fd, const iovec* blocks, int count, std::size_t& written);
+
 class RoomAhead {
 public:
     // Before the bytes up to end are written to fd.
@@ -112,6 +119,8 @@ public:
     bool create(const FileName& name);
     // false at the first failed write, errno saying why; later writes do nothing.
     bool write(const char* data, std::size_t size);
+    // As write(), for several runs one after the other.
+    bool write_blocks(const iovec* blocks, int count);
     // fsync, close, rename over the target, fsync of the folder; false (and nothing
     // left) on failure. create() and commit() leave errno saying why they failed; after
     // a failed write commit() gives that write's reason.

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -284,6 +285,62 @@ bool OutputFile::write(const char* data, std::size_t size) {
         data += written;
         size -= static_cast<std::size_t>(written);
         written_ += static_cast<std::size_t>(written);
+    }
+    start_writeback();
+    return true;
+}
+
+bool write_all_blocks(int fd, const iovec* blocks, int count, std::size_t& written) {
+    constexpr int kMost = 16;
+    iovec left[kMost];
+    while (count > 0) {
+        int taken = std::min(count, kMost);
+        std::copy(blocks, blocks + taken, left);
+        blocks += taken;
+        count -= taken;
+        iovec* at = left;
+        for (;;) {
+            while (taken > 0 && at->iov_len == 0) {
+                ++at;
+                --taken;
+            }
+            if (taken == 0) break;
+            ssize_t made = ::writev(fd, at, taken);
+            if (made < 0 && errno == EINTR) continue;
+            if (made <= 0) {
+                if (made == 0) errno = ENOSPC;
+                return false;
+            }
+            written += static_cast<std::size_t>(made);
+            // Past the runs written whole, into the one written in part.
+            for (auto done = static_cast<std::size_t>(made); done > 0;) {
+                std::size_t part = std::min(done, at->iov_len);
+                at->iov_base = static_cast<char*>(at->iov_base) + part;
+                at->iov_len -= part;
+                done -= part;
+                if (at->iov_len == 0) {
+                    ++at;
+                    --taken;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+bool OutputFile::write_blocks(const iovec* blocks, int count) {
+    if (fd_ < 0 || failed_) {
+        errno = failed_ ? write_error_ : EBADF;
+        return false;
+    }
+    std::size_t size = 0;
+    for (int i = 0; i < count; ++i) size += blocks[i].iov_len;
+    room_.take(fd_, written_ + size);
+    // A size limit, a full disk or a write of nothing: the file cannot be completed.
+    if (!write_all_blocks(fd_, blocks, count, written_)) {
+        failed_ = true;
+        write_error_ = errno;
+        return false;
     }
     start_writeback();
     return true;

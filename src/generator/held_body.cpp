@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -65,6 +66,14 @@ bool SpillSink::write(const char* data, std::size_t size) {
     return true;
 }
 
+bool SpillSink::write_blocks(const iovec* blocks, int count) {
+    if (fd_ < 0 && (fd_ = unnamed_temporary_file()) < 0) return false;
+    std::size_t size = 0;
+    for (int i = 0; i < count; ++i) size += blocks[i].iov_len;
+    room_.take(fd_, size_ + size);
+    return write_all_blocks(fd_, blocks, count, size_);
+}
+
 // Read straight into the writer's buffer, so that the bytes are copied once on their way.
 bool SpillSink::copy_to(ProcedureWriter& out) const {
     std::size_t done = 0;
@@ -87,6 +96,7 @@ bool SpillSink::copy_to(ProcedureWriter& out) const {
 bool HeldBody::copy_to(ProcedureWriter& out) {
     if (!behind_.handed_over()) {
         out.write_converted(writer_.buffered());
+        writer_.give_back();
         return true;
     }
     bool flushed = writer_.flush();

@@ -19,6 +19,7 @@ public:
     ~SpillSink() override;
 
     bool write(const char* data, std::size_t size) override;
+    bool write_blocks(const iovec* blocks, int count) override;
     // Every byte handed over, in order, to out; false (errno set) when one cannot be read.
     bool copy_to(ProcedureWriter& out) const;
 

@@ -1,10 +1,12 @@
-// The write-behind thread: one ring of blocks, filled by the main thread alone and
-// written out by the thread alone, each side moving its own counter.
+// The write-behind thread: a pool of blocks, filled by the main thread alone (the
+// writers' buffers among them) and written out by the thread alone, each side moving
+// its own counter.
 #include "generator/write_behind.h"
 
 #include <pthread.h>
 #include <sched.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,20 +18,38 @@
 
 namespace {
 
-constexpr std::size_t kBlockBytes = std::size_t{1} << 16;  // a writer's buffer
-constexpr std::uint32_t kSlots = 4;  // as many as keep the thread busy: more only hold memory
+constexpr std::size_t kBlockBytes = ProcedureWriter::kBlockBytes;
+// Blocks as many as the writers hold (at most kHeldMost) and as many again to be
+// written or free: as many as keep the thread busy, more would only hold memory.
+constexpr std::uint32_t kHeldMost = 4;
+constexpr std::uint32_t kBlocks = 2 * kHeldMost;
+// Each block's bytes start on a cache line of their own.
+constexpr std::size_t kBlockStride = (kBlockBytes + ProcedureWriter::kCopyBlock + 63) / 64 * 64;
 
-struct Slot {
-    BehindSink* sink;  // nullptr: the thread's last block, it ends there
+struct Handed {
+    BehindSink* sink;  // nullptr: the thread's last, it ends there
+    char* block;
     std::size_t size;
+};
+
+// The blocks not held by a writer, oldest first (the longest out of the thread's cache
+// and the first it has written); each free once `made` has reached its `ready`.
+struct Unheld {
+    std::uint32_t block;
+    std::uint32_t ready;
 };
 
 struct Ring {
     alignas(64) std::atomic<std::uint32_t> handed{0};  // blocks handed over, by the main thread
     alignas(64) std::atomic<std::uint32_t> made{0};    // blocks written, by the thread
-    alignas(64) Slot slots[kSlots];
-    alignas(64) char data[kSlots][kBlockBytes];  // each slot's block, one after the other
+    alignas(64) Handed queue[kBlocks];                 // the handed, at handed % kBlocks
+    // The main thread's own.
+    Unheld unheld[kBlocks];
+    std::uint32_t taken = 0;  // of the unheld, the first not taken
+    std::uint32_t given = 0;  // of the unheld, past the last given
+    std::uint32_t held = 0;   // blocks held by writers
     pthread_t thread;
+    alignas(64) char data[kBlocks * kBlockStride];
 };
 
 // The ring alive; only the main thread makes and ends it.
@@ -59,44 +79,47 @@ void copy_block(char* to, const char* from, std::size_t size) {
     for (std::size_t at = 0; at < size; at += kPiece) std::memcpy(to + at, from + at, std::min(kPiece, size - at));
 }
 
-// A sink's blocks waiting one after the other in the ring, each but the last full, go
-// in one write: the system takes a large write for less a byte than several small ones.
+// A sink's blocks waiting one after the other go in one write: the system takes a
+// large write for less a byte than several small ones.
 void* make_writes(void*) {
     for (std::uint32_t next = 0;;) {
         wait_past(ring->handed, next);
         std::uint32_t handed = ring->handed.load(std::memory_order_acquire);
-        std::uint32_t at = next % kSlots;
-        const Slot& first = ring->slots[at];
+        const Handed& first = ring->queue[next % kBlocks];
         if (first.sink == nullptr) return nullptr;
-        std::size_t size = first.size;
-        std::uint32_t count = 1;
-        for (; next + count != handed && at + count < kSlots; ++count) {
-            const Slot& slot = ring->slots[at + count];
-            if (ring->slots[at + count - 1].size != kBlockBytes || slot.sink != first.sink) break;
-            size += slot.size;
+        iovec blocks[kBlocks];
+        int count = 0;
+        std::uint32_t taken = 0;
+        for (; next + taken != handed; ++taken) {
+            const Handed& block = ring->queue[(next + taken) % kBlocks];
+            if (block.sink != first.sink) break;
+            // A block given back unwritten has nothing to write.
+            if (block.size > 0) blocks[count++] = iovec{block.block, block.size};
         }
-        first.sink->make_write(ring->data[at], size);
-        next += count;
+        if (count > 0) first.sink->make_writes(blocks, count);
+        next += taken;
         ring->made.store(next, std::memory_order_release);
         ring->made.notify_one();
     }
 }
 
-// The next slot's index, once the thread has written what it held.
-std::uint32_t free_slot() {
-    std::uint32_t handed = ring->handed.load(std::memory_order_relaxed);
-    for (;;) {
-        std::uint32_t made = ring->made.load(std::memory_order_acquire);
-        if (handed - made < kSlots) return handed % kSlots;
+// The oldest unheld block, once the thread has written what it held.
+char* take() {
+    const Unheld& oldest = ring->unheld[ring->taken % kBlocks];
+    for (std::uint32_t made; static_cast<std::int32_t>(oldest.ready - (made = ring->made.load(std::memory_order_acquire))) > 0;)
         wait_past(ring->made, made);
-    }
+    ++ring->taken;
+    return ring->data + oldest.block * kBlockStride;
 }
 
-std::uint32_t hand_over() {
-    std::uint32_t handed = ring->handed.load(std::memory_order_relaxed) + 1;
-    ring->handed.store(handed, std::memory_order_release);
+// The block, filled with size bytes of sink's (none: the thread's last), to the thread.
+std::uint32_t hand_over(BehindSink* sink, char* block, std::size_t size) {
+    std::uint32_t handed = ring->handed.load(std::memory_order_relaxed);
+    ring->queue[handed % kBlocks] = Handed{sink, block, size};
+    ring->unheld[ring->given++ % kBlocks] = Unheld{static_cast<std::uint32_t>((block - ring->data) / kBlockStride), handed + 1};
+    ring->handed.store(handed + 1, std::memory_order_release);
     ring->handed.notify_one();
-    return handed;
+    return handed + 1;
 }
 
 }  // namespace
@@ -104,6 +127,8 @@ std::uint32_t hand_over() {
 WriteBehind::WriteBehind() {
     if (ring != nullptr) return;
     ring = new Ring;
+    for (std::uint32_t block = 0; block < kBlocks; ++block) ring->unheld[block] = Unheld{block, 0};
+    ring->given = kBlocks;
     if (start_guarded_thread(ring->thread, make_writes, nullptr)) {
         owner_ = true;
     } else {
@@ -114,8 +139,7 @@ WriteBehind::WriteBehind() {
 
 WriteBehind::~WriteBehind() {
     if (!owner_) return;
-    ring->slots[free_slot()].sink = nullptr;
-    hand_over();
+    hand_over(nullptr, take(), 0);
     pthread_join(ring->thread, nullptr);
     delete ring;
     ring = nullptr;
@@ -124,35 +148,32 @@ WriteBehind::~WriteBehind() {
 bool BehindSink::write(const char* data, std::size_t size) {
     if (ring == nullptr) make_write(data, size);
     while (ring != nullptr && size > 0 && !failed_.load(std::memory_order_acquire)) {
-        std::uint32_t at = free_slot();
-        std::size_t take = std::min(size, kBlockBytes);
-        copy_block(ring->data[at], data, take);
-        hand(at, take);
-        data += take;
-        size -= take;
+        char* block = take();
+        std::size_t part = std::min(size, kBlockBytes);
+        copy_block(block, data, part);
+        hand(block, part);
+        data += part;
+        size -= part;
     }
     handed_over_ = true;
     return unfailed();
 }
 
-char* BehindSink::room(std::size_t& size) {
-    size = 0;
-    if (ring == nullptr || failed_.load(std::memory_order_acquire)) return nullptr;
-    size = kBlockBytes;
-    return ring->data[free_slot()];
+char* BehindSink::take_block() {
+    if (ring == nullptr || ring->held == kHeldMost || failed_.load(std::memory_order_acquire)) return nullptr;
+    ++ring->held;
+    return take();
 }
 
-bool BehindSink::put(std::size_t size) {
-    if (size > 0) {
-        hand(free_slot(), size);
-        handed_over_ = true;
-    }
+bool BehindSink::hand_block(char* block, std::size_t size) {
+    --ring->held;
+    hand(block, size);
+    if (size > 0) handed_over_ = true;
     return unfailed();
 }
 
-void BehindSink::hand(std::uint32_t at, std::size_t size) {
-    ring->slots[at] = Slot{this, size};
-    last_ = hand_over();
+void BehindSink::hand(char* block, std::size_t size) {
+    last_ = hand_over(this, block, size);
     pending_ = true;
 }
 
@@ -174,8 +195,13 @@ bool BehindSink::settle() {
 }
 
 void BehindSink::make_write(const char* data, std::size_t size) {
+    iovec block{const_cast<char*>(data), size};
+    make_writes(&block, 1);
+}
+
+void BehindSink::make_writes(const iovec* blocks, int count) {
     if (failed_.load(std::memory_order_relaxed)) return;
-    if (!target_.write(data, size)) {
+    if (!target_.write_blocks(blocks, count)) {
         error_ = errno;
         failed_.store(true, std::memory_order_release);
     }

@@ -12,8 +12,10 @@
 #include "generator/writer.h"
 
 // While one is alive (the first of several nested), the writes of every BehindSink are
-// copied into a ring of blocks and made, in the order handed over, by its thread (a
-// sink's blocks waiting together in one write). The hand-over is a spin on the ring's
+// made, in the order handed over, by its thread (a sink's blocks waiting together in
+// one write), from a pool of blocks: a writer's buffer is one, handed over when full
+// and swapped for a free one; other writes are copied into one. The writers holding
+// blocks end, or flush, before it does. The hand-over is a spin on the ring's
 // counters, and only a wait longer than a write sleeps, so no wake is paid while the
 // writes keep coming. Every write handed over is made before it ends and its thread is
 // joined. Without one, or where no thread can be had, each write is made at once.
@@ -40,21 +42,23 @@ public:
 
     // true once the bytes are handed over; false (errno set) once a write has failed.
     bool write(const char* data, std::size_t size) override;
-    // A block of the ring, while the thread is alive and no write has failed.
-    char* room(std::size_t& size) override;
-    bool put(std::size_t size) override;
+    // A block of the pool, while the thread is alive, no write has failed and the
+    // writers hold fewer than their share.
+    char* take_block() override;
+    bool hand_block(char* block, std::size_t size) override;
     // Waits for every write handed over; false, errno that of the first failed write,
     // when one failed.
     bool settle();
     // Anything handed over yet.
     bool handed_over() const { return handed_over_; }
 
-    // The thread's side: the write of one block to the target, unless one has failed.
-    void make_write(const char* data, std::size_t size);
+    // The thread's side: the writes of blocks to the target, unless one has failed.
+    void make_writes(const iovec* blocks, int count);
 
 private:
-    // The ring's block `at`, filled with `size` bytes, to the thread.
-    void hand(std::uint32_t at, std::size_t size);
+    void make_write(const char* data, std::size_t size);
+    // The pool's block, filled with `size` bytes, to the thread.
+    void hand(char* block, std::size_t size);
     // true unless a write has failed; else false, errno that of the failed write.
     bool unfailed() const;
 

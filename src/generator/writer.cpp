@@ -1,13 +1,23 @@
 // The procedure file's one writer: text in, CR LF lines out through a 64 KiB buffer.
 #include "generator/writer.h"
 
+#include <sys/uio.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "files/files.h"
 
+bool OutputSink::write_blocks(const iovec* blocks, int count) {
+    for (int i = 0; i < count; ++i)
+        if (!write(static_cast<const char*>(blocks[i].iov_base), blocks[i].iov_len)) return false;
+    return true;
+}
+
 bool OutputFileSink::write(const char* data, std::size_t size) { return file_.write(data, size); }
+
+bool OutputFileSink::write_blocks(const iovec* blocks, int count) { return file_.write_blocks(blocks, count); }
 
 // Line feeds found by the C library's block search, the runs between them copied whole.
 void ProcedureWriter::write_lines(std::string_view text) {
@@ -37,17 +47,39 @@ void ProcedureWriter::write_long_run(std::string_view text) {
 }
 
 bool ProcedureWriter::flush() {
-    drain();
+    hand_buffer();
     return !failed_;
+}
+
+void ProcedureWriter::give_back() {
+    end_ = buffer_;
+    hand_buffer();
 }
 
 // After the first failure nothing more reaches the sink: the file is lost anyway, and
 // a later write that happened to succeed would leave a hole in it.
 void ProcedureWriter::drain() {
-    std::size_t used = static_cast<std::size_t>(end_ - buffer_);
-    if (used > 0 && !failed_ && !sink_.write(buffer_, used)) {
-        failed_ = true;
-        error_ = errno;
+    hand_buffer();
+    if (!failed_) use_sink_block();
+}
+
+void ProcedureWriter::hand_buffer() {
+    std::size_t used = failed_ ? 0 : static_cast<std::size_t>(end_ - buffer_);
+    bool handed = true;
+    if (sink_block_) handed = sink_.hand_block(buffer_, used);
+    else if (used > 0) handed = sink_.write(buffer_, used);
+    if (!handed) fail(errno);
+    sink_block_ = false;
+    buffer_ = own_;
+    end_ = own_;
+    limit_ = own_ + kBlockBytes;
+}
+
+void ProcedureWriter::use_sink_block() {
+    if (char* block = sink_.take_block()) {
+        sink_block_ = true;
+        buffer_ = block;
+        end_ = block;
+        limit_ = block + kBlockBytes;
     }
-    end_ = buffer_;
 }

@@ -9,19 +9,23 @@
 #include <string>
 #include <string_view>
 
+struct iovec;
+
 class OutputSink {
 public:
     virtual ~OutputSink() = default;
     // false when the bytes could not all be written, with errno saying why.
     virtual bool write(const char* data, std::size_t size) = 0;
-    // Room of the sink's own for bytes read straight into it, so that they are not
-    // copied on their way; size says how many fit. nullptr when it has none.
-    virtual char* room(std::size_t& size) {
-        size = 0;
-        return nullptr;
-    }
-    // Takes the first `size` bytes put in the room, as write() would them.
-    virtual bool put(std::size_t size) {
+    // Several runs, one after the other, as write() would them.
+    virtual bool write_blocks(const iovec* blocks, int count);
+    // A block of the sink's own (ProcedureWriter::kBlockBytes and its room past them)
+    // for a writer to fill in place, so that its bytes are not copied on their way;
+    // nullptr when it has none to give.
+    virtual char* take_block() { return nullptr; }
+    // The first `size` bytes of a block from take_block(), as write() would them; the
+    // block goes back to the sink either way.
+    virtual bool hand_block(char* block, std::size_t size) {
+        static_cast<void>(block);
         static_cast<void>(size);
         return true;
     }
@@ -34,6 +38,7 @@ class OutputFileSink final : public OutputSink {
 public:
     explicit OutputFileSink(OutputFile& file) : file_(file) {}
     bool write(const char* data, std::size_t size) override;
+    bool write_blocks(const iovec* blocks, int count) override;
 
 private:
     OutputFile& file_;
@@ -41,9 +46,17 @@ private:
 
 class ProcedureWriter {
 public:
-    explicit ProcedureWriter(OutputSink& sink) : sink_(sink) {}
+    // What is handed to the sink at most at once; past it, room for write_padded_line.
+    static constexpr std::size_t kBlockBytes = std::size_t{1} << 16;
+    // A source's runs may be read this far past their end when a line of them is put
+    // together by whole blocks (a format file's pieces, texts kept padded).
+    static constexpr std::size_t kCopyBlock = 16;
+
+    // The buffer is a block of the sink's where it gives one, else the writer's own.
+    explicit ProcedureWriter(OutputSink& sink) : sink_(sink) { use_sink_block(); }
     ProcedureWriter(const ProcedureWriter&) = delete;
     ProcedureWriter& operator=(const ProcedureWriter&) = delete;
+    ~ProcedureWriter() { give_back(); }
 
     // Writes text as it stands, each "\n" as "\r\n". Nothing after a failure. Here,
     // so that the search of a literal text is made by the compiler.
@@ -77,9 +90,6 @@ public:
         at[1] = '\n';
         end_ = at + 2;
     }
-    // A source's runs may be read this far past their end when a line of them is put
-    // together by whole blocks (a format file's pieces, texts kept padded).
-    static constexpr std::size_t kCopyBlock = 16;
     // write_line for runs each of which has kCopyBlock readable bytes from its start
     // and after its end, an empty run too (its data is never null): each
     // copied by whole blocks, which may write past its end, where the next run or the
@@ -111,27 +121,13 @@ public:
     // Bytes already in file form (a held body's), as they stand.
     void write_converted(std::string_view bytes) { write_run(bytes); }
     // Room for bytes in file form read straight in, at least one byte: size says how
-    // many fit; advance() then takes those that came. The sink's own room once the
-    // buffer is empty, where it has one.
+    // many fit; advance() then takes those that came.
     char* room(std::size_t& size) {
         if (left() == 0) drain();
-        if (end_ == buffer_ && !failed_) {
-            if (char* at = sink_.room(size)) {
-                in_sink_ = true;
-                return at;
-            }
-        }
         size = left();
         return end_;
     }
-    void advance(std::size_t size) {
-        if (!in_sink_) {
-            end_ += size;
-            return;
-        }
-        in_sink_ = false;
-        if (!sink_.put(size)) fail(errno);
-    }
+    void advance(std::size_t size) { end_ += size; }
     // The "\r\n" that ends a line.
     void end_line() {
         if (left() < 2) drain();
@@ -139,11 +135,15 @@ public:
         end_[1] = '\n';
         end_ += 2;
     }
-    // Hands everything buffered to the sink; false when any write has failed.
+    // Hands everything buffered to the sink, and a block of the sink's back with it;
+    // false when any write has failed.
     bool flush();
     bool failed() const { return failed_; }
     // What is written but not yet handed to the sink, in file form.
     std::string_view buffered() const { return {buffer_, static_cast<std::size_t>(end_ - buffer_)}; }
+    // Once what is buffered has been taken from buffered(): it is forgotten, and a
+    // block of the sink's goes back to it unwritten.
+    void give_back();
     // The errno of the failed write, kept from the moment it failed (0 when none did).
     int error() const { return error_; }
     // For a failure found outside the writes (with its errno): nothing more is
@@ -184,21 +184,26 @@ private:
         for (std::size_t done = kCopyBlock; done < size; done += kCopyBlock)
             std::memcpy(to + done, from + done, kCopyBlock);
     }
-    std::size_t left() const { return static_cast<std::size_t>(buffer_ + kCapacity - end_); }
+    std::size_t left() const { return static_cast<std::size_t>(limit_ - end_); }
     void write_long_run(std::string_view text);
     void write_lines(std::string_view text);
     // Hands the buffer to the sink and empties it; after a failure it only empties it.
     void drain();
+    // Hands what is buffered to the sink and goes back to the writer's own buffer.
+    void hand_buffer();
+    // A block of the sink's for the buffer, where it gives one (the own one is empty).
+    void use_sink_block();
 
     OutputSink& sink_;
     bool failed_ = false;
-    bool in_sink_ = false;  // the room last given is the sink's
+    bool sink_block_ = false;  // buffer_ is a block of the sink's
     int error_ = 0;
-    // Where the next byte goes.
-    char* end_ = buffer_;
-    // What is handed to the sink at most at once; past it, room for write_padded_line.
-    static constexpr std::size_t kCapacity = std::size_t{1} << 16;
-    char buffer_[kCapacity + kCopyBlock];
+    char* buffer_ = own_;
+    // Where the next byte goes, and where the buffer's capacity ends.
+    char* end_ = own_;
+    char* limit_ = own_ + kBlockBytes;
+    // Touched only where the sink gives no block, so it costs no memory otherwise.
+    char own_[kBlockBytes + kCopyBlock];
 };
 
 // A literal text of the lines, kept with ProcedureWriter::kCopyBlock bytes of 0 after
