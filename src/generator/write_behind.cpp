@@ -88,16 +88,14 @@ void* make_writes(void*) {
         const Handed& first = ring->queue[next % kBlocks];
         if (first.sink == nullptr) return nullptr;
         iovec blocks[kBlocks];
-        int count = 0;
-        std::uint32_t taken = 0;
-        for (; next + taken != handed; ++taken) {
-            const Handed& block = ring->queue[(next + taken) % kBlocks];
+        std::uint32_t count = 0;
+        for (; next + count != handed; ++count) {
+            const Handed& block = ring->queue[(next + count) % kBlocks];
             if (block.sink != first.sink) break;
-            // A block given back unwritten has nothing to write.
-            if (block.size > 0) blocks[count++] = iovec{block.block, block.size};
+            blocks[count] = iovec{block.block, block.size};
         }
-        if (count > 0) first.sink->make_writes(blocks, count);
-        next += taken;
+        first.sink->make_writes(blocks, static_cast<int>(count));
+        next += count;
         ring->made.store(next, std::memory_order_release);
         ring->made.notify_one();
     }
@@ -112,14 +110,19 @@ char* take() {
     return ring->data + oldest.block * kBlockStride;
 }
 
+// The block among the unheld again, free once the thread has made `ready` writes.
+void unhold(char* block, std::uint32_t ready) {
+    ring->unheld[ring->given++ % kBlocks] = Unheld{static_cast<std::uint32_t>((block - ring->data) / kBlockStride), ready};
+}
+
 // The block, filled with size bytes of sink's (none: the thread's last), to the thread.
 std::uint32_t hand_over(BehindSink* sink, char* block, std::size_t size) {
-    std::uint32_t handed = ring->handed.load(std::memory_order_relaxed);
-    ring->queue[handed % kBlocks] = Handed{sink, block, size};
-    ring->unheld[ring->given++ % kBlocks] = Unheld{static_cast<std::uint32_t>((block - ring->data) / kBlockStride), handed + 1};
-    ring->handed.store(handed + 1, std::memory_order_release);
+    std::uint32_t handed = ring->handed.load(std::memory_order_relaxed) + 1;
+    ring->queue[(handed - 1) % kBlocks] = Handed{sink, block, size};
+    unhold(block, handed);
+    ring->handed.store(handed, std::memory_order_release);
     ring->handed.notify_one();
-    return handed + 1;
+    return handed;
 }
 
 }  // namespace
@@ -167,8 +170,13 @@ char* BehindSink::take_block() {
 
 bool BehindSink::hand_block(char* block, std::size_t size) {
     --ring->held;
-    hand(block, size);
-    if (size > 0) handed_over_ = true;
+    // Given back unwritten, it is free at once: the thread need not see it.
+    if (size == 0) {
+        unhold(block, ring->handed.load(std::memory_order_relaxed));
+    } else {
+        hand(block, size);
+        handed_over_ = true;
+    }
     return unfailed();
 }
 
