@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dbf_builder.h"
@@ -78,6 +80,59 @@ TEST(WriteBehind, SeveralSinksBytesReachTheirTargetsWholeAndInOrder) {
                 EXPECT_EQ(targets[i].bytes.size(), expected[i].size()) << label << ", sink " << i;
                 EXPECT_TRUE(targets[i].bytes == expected[i]) << label << ", sink " << i;
             }
+        }
+    }
+}
+
+// A target slow now and then, so that blocks wait to be written while the writers go on.
+struct SlowTarget final : OutputSink {
+    bool write(const char* data, std::size_t size) override {
+        if (++calls % 7 == 0) std::this_thread::sleep_for(std::chrono::microseconds(300));
+        bytes.append(data, size);
+        return true;
+    }
+    int calls = 0;
+    std::string bytes;
+};
+
+// Writers whose buffers are the pool's blocks, more of them than the pool lends blocks
+// to, taking turns with lines of many lengths so that their blocks are handed over in
+// every order: each target gets its writer's bytes whole and in order, a flushed writer
+// goes on in a block of its own again, and bytes given back unwritten reach no target.
+TEST(WriteBehind, WritersFillingThePoolsBlocksInTurnKeepEachTargetsBytesInOrder) {
+    constexpr int kWriters = 6;
+    for (bool behind : {false, true}) {
+        SlowTarget targets[kWriters];
+        std::string expected[kWriters];
+        std::optional<WriteBehind> thread;
+        if (behind) thread.emplace();
+        {
+            std::vector<std::unique_ptr<BehindSink>> sinks;
+            std::vector<std::unique_ptr<ProcedureWriter>> writers;
+            for (int i = 0; i < kWriters; ++i) {
+                sinks.push_back(std::make_unique<BehindSink>(targets[i]));
+                writers.push_back(std::make_unique<ProcedureWriter>(*sinks[i]));
+            }
+            for (int line = 0; line < 60000; ++line) {
+                for (int i = 0; i < kWriters; ++i) {
+                    if (line % (i + 2) != 0) continue;
+                    std::string text = std::to_string(line * kWriters + i) + std::string((line * 13 + i) % 90, 'a' + i);
+                    writers[i]->write_output(text + "\n");
+                    expected[i] += text + "\r\n";
+                }
+                if (line == 30000) {
+                    EXPECT_TRUE(writers[1]->flush());
+                    EXPECT_TRUE(writers[2]->flush());
+                    writers[2]->write_output("unwritten\n");
+                    writers[2]->give_back();
+                }
+            }
+            for (int i = 0; i < kWriters; ++i) EXPECT_TRUE(writers[i]->flush()) << i;
+            for (int i = 0; i < kWriters; ++i) EXPECT_TRUE(sinks[i]->settle()) << i;
+        }
+        for (int i = 0; i < kWriters; ++i) {
+            EXPECT_EQ(targets[i].bytes.size(), expected[i].size()) << behind << ", writer " << i;
+            EXPECT_TRUE(targets[i].bytes == expected[i]) << behind << ", writer " << i;
         }
     }
 }
