@@ -101,13 +101,28 @@ void* make_writes(void*) {
     }
 }
 
-// The oldest unheld block, once the thread has written what it held.
-char* take() {
+// The oldest unheld block, once the thread has written what it held; written tells
+// whether it has ever held any.
+char* take(bool& written) {
     const Unheld& oldest = ring->unheld[ring->taken % kBlocks];
     for (std::uint32_t made; static_cast<std::int32_t>(oldest.ready - (made = ring->made.load(std::memory_order_acquire))) > 0;)
         wait_past(ring->made, made);
     ++ring->taken;
+    written = oldest.ready != 0;
     return ring->data + oldest.block * kBlockStride;
+}
+
+char* take() {
+    bool written = false;
+    return take(written);
+}
+
+// A block the thread has written lies in its processor's cache: each of its lines
+// stored to once, all in a row, comes back for writing at the pace of a copy, where a
+// writer's lines, one at a time, would each wait for theirs.
+void own_lines(char* block) {
+#pragma GCC unroll 16
+    for (std::size_t at = 0; at < kBlockBytes; at += 64) reinterpret_cast<volatile char*>(block)[at] = 0;
 }
 
 // The block among the unheld again, free once the thread has made `ready` writes.
@@ -165,7 +180,10 @@ bool BehindSink::write(const char* data, std::size_t size) {
 char* BehindSink::take_block() {
     if (ring == nullptr || ring->held == kHeldMost || failed_.load(std::memory_order_acquire)) return nullptr;
     ++ring->held;
-    return take();
+    bool written = false;
+    char* block = take(written);
+    if (written) own_lines(block);
+    return block;
 }
 
 bool BehindSink::hand_block(char* block, std::size_t size) {
