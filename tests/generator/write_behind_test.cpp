@@ -84,14 +84,13 @@ TEST(WriteBehind, SeveralSinksBytesReachTheirTargetsWholeAndInOrder) {
     }
 }
 
-// A target slow now and then, so that blocks wait to be written while the writers go on.
+// A slow target, so that blocks wait to be written while the writers go on.
 struct SlowTarget final : OutputSink {
     bool write(const char* data, std::size_t size) override {
-        if (++calls % 7 == 0) std::this_thread::sleep_for(std::chrono::microseconds(300));
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
         bytes.append(data, size);
         return true;
     }
-    int calls = 0;
     std::string bytes;
 };
 
