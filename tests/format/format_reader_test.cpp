@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "format/format_reader.h"
+#include "mixed_lines.h"
 
 namespace {
 
@@ -130,24 +131,8 @@ TEST(FormatReader, LongLinesArriveInReadsOf1022) {
 }
 
 TEST(FormatReader, LongMixedTextMatchesTheSlowReader) {
-    // Lines of every length up to three reads, with CR LF, LF, lone CRs and NULs, so that
-    // line ends fall on every offset of the reader's blocks.
-    std::string bytes;
-    unsigned seed = 12345;
-    auto next = [&seed](unsigned range) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) % range;
-    };
-    const char alphabet[] = {'a', 'G', 'S', ' ', '\r', '\0', '@'};
-    while (bytes.size() < 5 * kBlock) {
-        unsigned length = next(3 * kFormatReadMax);
-        for (unsigned i = 0; i < length; ++i) bytes += alphabet[next(sizeof alphabet)];
-        switch (next(3)) {
-        case 0: bytes += "\r\n"; break;
-        case 1: bytes += "\n"; break;
-        default: bytes += "\r"; break;
-        }
-    }
+    // Line ends on every offset of the reader's blocks.
+    const std::string bytes = mixed_lines(5 * kBlock, 12345);
     EXPECT_EQ(read_pieces(bytes), reference_pieces(bytes));
     EXPECT_EQ(read_pieces(bytes + "\x1a" + bytes), reference_pieces(bytes));
 }

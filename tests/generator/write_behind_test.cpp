@@ -17,6 +17,7 @@
 #include "files_support.h"
 #include "format/format_reader.h"
 #include "generator/write_behind.h"
+#include "mixed_lines.h"
 #include "procedure_text.h"
 
 namespace {
@@ -210,33 +211,13 @@ std::vector<std::string> pieces_of(FormatSource source) {
     return pieces;
 }
 
-// Lines of every length up to three reads, ending in CR LF, LF or a lone CR, so that the
-// ring's block ends fall on every kind of byte and a piece is often cut from two blocks.
-std::string mixed_lines(std::size_t size) {
-    std::string bytes;
-    unsigned seed = 4321;
-    auto next = [&seed](unsigned range) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) % range;
-    };
-    const char alphabet[] = {'a', 'G', 'S', ' ', '\r', '\0', '@'};
-    while (bytes.size() < size) {
-        unsigned length = next(3 * kFormatReadMax);
-        for (unsigned i = 0; i < length; ++i) bytes += alphabet[next(sizeof alphabet)];
-        const char* const ends[] = {"\r\n", "\n", "\r"};
-        bytes += ends[next(3)];
-    }
-    bytes.resize(size);
-    return bytes;
-}
-
 // Read ahead, the file's pieces are those its reader cuts reading it itself: ring blocks
 // taken in place, the unfinished piece carried over from one to the next, Ctrl-Z and
 // the end wherever they fall. A small file is read as it is. Once the read-ahead ends,
 // mid-file or after the end, a rewind reads the file again from its first byte.
 TEST(FormatReadAhead, GivesTheReaderTheFilesPiecesAndLeavesItToARewind) {
     const std::string folder = temp_dir();
-    const std::string lines = mixed_lines((std::size_t{5} << 20) + 12345);
+    const std::string lines = mixed_lines((std::size_t{5} << 20) + 12345, 4321);
     struct Case {
         const char* name;
         std::string bytes;
