@@ -73,10 +73,6 @@ bool output_file_exists(const FileName& name);
 // True when the name finds a regular file (the memo file beside a table).
 bool regular_file_exists(const FileName& name);
 
-// The blocks of a file written from its start, taken a few megabytes at a time ahead
-// of its writes, so that each page written finds its place already. Only a hint: where
-// the file system takes none or the disk has no room, the writes find their blocks as
-// they would have.
 struct iovec;
 
 // Writes the runs whole, in order, by as few system writes as take them; false at a
@@ -84,6 +80,10 @@ struct iovec;
 // bytes written either way.
 bool write_all_blocks(int fd, const iovec* blocks, int count, std::size_t& written);
 
+// The blocks of a file written from its start, taken a few megabytes at a time ahead
+// of its writes, so that each page written finds its place already. Only a hint: where
+// the file system takes none or the disk has no room, the writes find their blocks as
+// they would have.
 class RoomAhead {
 public:
     // Before the bytes up to end are written to fd.

@@ -267,27 +267,8 @@ bool OutputFile::create(const FileName& name) {
 }
 
 bool OutputFile::write(const char* data, std::size_t size) {
-    if (fd_ < 0 || failed_) {
-        errno = failed_ ? write_error_ : EBADF;
-        return false;
-    }
-    room_.take(fd_, written_ + size);
-    while (size > 0) {
-        ssize_t written = ::write(fd_, data, size);
-        if (written < 0 && errno == EINTR) continue;
-        // A size limit, a full disk or a write of nothing: the file cannot be completed.
-        if (written <= 0) {
-            failed_ = true;
-            write_error_ = written < 0 ? errno : ENOSPC;
-            errno = write_error_;
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-        written_ += static_cast<std::size_t>(written);
-    }
-    start_writeback();
-    return true;
+    iovec block{const_cast<char*>(data), size};
+    return write_blocks(&block, 1);
 }
 
 bool write_all_blocks(int fd, const iovec* blocks, int count, std::size_t& written) {

@@ -50,20 +50,8 @@ SpillSink::~SpillSink() {
 }
 
 bool SpillSink::write(const char* data, std::size_t size) {
-    if (fd_ < 0 && (fd_ = unnamed_temporary_file()) < 0) return false;
-    room_.take(fd_, size_ + size);
-    while (size > 0) {
-        ssize_t written = ::write(fd_, data, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            if (written == 0) errno = ENOSPC;
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-        size_ += static_cast<std::size_t>(written);
-    }
-    return true;
+    iovec block{const_cast<char*>(data), size};
+    return write_blocks(&block, 1);
 }
 
 bool SpillSink::write_blocks(const iovec* blocks, int count) {
