@@ -31,6 +31,18 @@ inline ByteBlock load_block(const char* p) {
     return block;
 }
 
+// Eight bytes of text at p as one number, for comparing a short word at once.
+inline std::uint64_t load_word(const char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// Where byte i of the eight stands in the number load_word makes of them: its shift.
+constexpr unsigned word_byte_shift(std::size_t i) {
+    return static_cast<unsigned>(8 * (std::endian::native == std::endian::little ? i : sizeof(std::uint64_t) - 1 - i));
+}
+
 // Fewer than sixteen bytes in a block, the rest 0.
 inline ByteBlock load_short_block(const char* p, std::size_t size) {
     ByteBlock block = {};

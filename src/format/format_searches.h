@@ -3,10 +3,8 @@
 // pieces has them inline.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 #include "byte_blocks.h"
@@ -29,9 +27,8 @@ struct ClauseWord {
 constexpr ClauseWord clause_word(std::string_view capitals) {
     ClauseWord word{capitals};
     for (std::size_t i = 0; i < capitals.size(); ++i) {
-        std::size_t shift = 8 * (std::endian::native == std::endian::little ? i : sizeof(std::uint64_t) - 1 - i);
-        word.folded |= std::uint64_t{static_cast<unsigned char>(capitals[i] | 0x20)} << shift;
-        word.covered |= std::uint64_t{0xFF} << shift;
+        word.folded |= std::uint64_t{static_cast<unsigned char>(capitals[i] | 0x20)} << word_byte_shift(i);
+        word.covered |= std::uint64_t{0xFF} << word_byte_shift(i);
     }
     return word;
 }
@@ -47,9 +44,7 @@ constexpr ClauseWord kWhen = clause_word("WHEN");
     std::size_t after = at + size;
     if (after != text.size() && text[after] != kBlank) return false;
     if (text.size() - at >= sizeof(std::uint64_t)) {
-        std::uint64_t bytes;
-        std::memcpy(&bytes, text.data() + at, sizeof bytes);
-        return ((bytes | 0x2020202020202020u) & word.covered) == word.folded;
+        return ((load_word(text.data() + at) | 0x2020202020202020u) & word.covered) == word.folded;
     }
     for (std::size_t i = 0; i < size; ++i)
         if ((text[at + i] | 0x20) != (word.capitals[i] | 0x20)) return false;

@@ -2,7 +2,6 @@
 // statement taken apart by the closed list of screen statements a format file holds.
 #include "format/format_statements.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -89,19 +88,8 @@ std::uint32_t bytes4(const char* p) {
     return word;
 }
 
-std::uint64_t bytes8(const char* p) {
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    return word;
-}
-
-// The place of byte i of eight in the number bytes8 makes of them.
-constexpr unsigned byte_shift8(std::size_t i) {
-    return static_cast<unsigned>(8 * (std::endian::native == std::endian::little ? i : 7 - i));
-}
-
 // A keyword as written, maybe with the blank after it, of up to eight bytes, as a
-// template's argument, so that the number bytes8 makes of them is known when compiling.
+// template's argument, so that the number load_word makes of them is known when compiling.
 template <std::size_t kSize>
 struct Spelling {
     static constexpr std::size_t kLength = kSize - 1;
@@ -110,18 +98,18 @@ struct Spelling {
     constexpr Spelling(const char (&text)[kSize]) {
         for (std::size_t i = 0; i < kSize; ++i) bytes[i] = text[i];
     }
-    // As bytes8 loads them, 0 after them.
+    // As load_word loads them, 0 after them.
     constexpr std::uint64_t loaded() const {
         std::uint64_t word = 0;
-        for (std::size_t i = 0; i < kLength; ++i) word |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << byte_shift8(i);
+        for (std::size_t i = 0; i < kLength; ++i) word |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << word_byte_shift(i);
         return word;
     }
 };
 
-// The bits of the first `size` bytes of eight as bytes8 loads them.
+// The bits of the first `size` bytes of eight as load_word loads them.
 constexpr std::uint64_t kept8(std::size_t size) {
     std::uint64_t word = 0;
-    for (std::size_t i = 0; i < size; ++i) word |= std::uint64_t{0xFF} << byte_shift8(i);
+    for (std::size_t i = 0; i < size; ++i) word |= std::uint64_t{0xFF} << word_byte_shift(i);
     return word;
 }
 
@@ -709,7 +697,7 @@ private:
         static_assert(kStatementReadableAfter >= sizeof(std::uint64_t));
         constexpr std::uint64_t kLoaded = kWord.loaded();
         constexpr std::uint64_t kKept = kept8(decltype(kWord)::kLength);
-        return ((bytes8(at_) ^ kLoaded) & kKept) == 0;
+        return ((load_word(at_) ^ kLoaded) & kKept) == 0;
     }
     bool letter_word() {
         const char* past = past_letter_word(at_, end_);
